@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/vga.h"
+
+namespace platform {
+
+// What the monitor shows: the visible page through the DAC, as 0xAARRGGBB pixels. The text mode
+// is drawn as 640x400 (8x8 characters doubled in height).
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> argb;
+};
+
+void renderVisiblePage(const Vga& vga, Frame& frame);
+// A 6-bit DAC level as an 8-bit one, spreading 0..63 over 0..255.
+inline uint8_t dacTo8Bit(uint8_t level) {
+  return static_cast<uint8_t>((level << 2) | (level >> 4));
+}
+// FNV-1a over the visible page's indices and the DAC: equal for identical screens.
+uint64_t visibleFrameHash(const Vga& vga);
+bool writePng(const Frame& frame, const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/portable_random.h"
+#include "platform/speaker.h"
+#include "platform/vga.h"
+
+namespace platform {
+
+// The emulated PC the game runs on. Pure state: nothing here knows about windows or audio.
+struct Machine {
+  Vga vga;
+  KeyBuffer keys;
+  bool numLock = false;
+  Clock clock;
+  Speaker speaker;
+  PortableRandom random;
+  uint64_t polls = 0;  // keyboard polls made so far
+};
+
+}  // namespace platform

@@ -1,0 +1,293 @@
+#include "platform/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string_view>
+#include <thread>
+
+#include "platform/keyboard.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int16_t kAmplitude = 6000;
+// Sound runs this far behind the game so that events reach the audio thread in time.
+constexpr uint64_t kAudioLatencyCycles = kPitHz * 60 / 1000;
+// A game that falls further behind the wall clock than this (a stall) is not made to catch up.
+constexpr auto kMaxLag = std::chrono::milliseconds(100);
+constexpr auto kLongestSleep = std::chrono::milliseconds(4);
+
+std::optional<KeyPress> pressFor(const SDL_Keysym& sym) {
+  KeyPress press;
+  press.shift = (sym.mod & KMOD_SHIFT) != 0;
+  press.capsLock = (sym.mod & KMOD_CAPS) != 0;
+  const SDL_Keycode code = sym.sym;
+  if (code >= SDLK_a && code <= SDLK_z) {
+    press.key = PcKey::kLetter;
+    press.which = static_cast<char>(code);
+    return press;
+  }
+  if (code >= SDLK_0 && code <= SDLK_9) {
+    press.key = PcKey::kDigit;
+    press.which = static_cast<char>(code);
+    return press;
+  }
+  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
+    press.key = PcKey::kKeypad;
+    press.which = static_cast<char>('1' + (code - SDLK_KP_1));
+    return press;
+  }
+  if (code >= SDLK_F1 && code <= SDLK_F10) {
+    press.key = PcKey::kFunction;
+    press.which = static_cast<char>(1 + (code - SDLK_F1));
+    return press;
+  }
+  switch (code) {
+    case SDLK_KP_0:
+      press.key = PcKey::kKeypad;
+      press.which = '0';
+      return press;
+    case SDLK_SPACE:
+      press.key = PcKey::kSpace;
+      return press;
+    case SDLK_ESCAPE:
+      press.key = PcKey::kEscape;
+      return press;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      press.key = PcKey::kEnter;
+      return press;
+    case SDLK_BACKSPACE:
+      press.key = PcKey::kBackspace;
+      return press;
+    case SDLK_TAB:
+      press.key = PcKey::kTab;
+      return press;
+    case SDLK_UP:
+      press.key = PcKey::kUp;
+      return press;
+    case SDLK_DOWN:
+      press.key = PcKey::kDown;
+      return press;
+    case SDLK_LEFT:
+      press.key = PcKey::kLeft;
+      return press;
+    case SDLK_RIGHT:
+      press.key = PcKey::kRight;
+      return press;
+    case SDLK_PAGEUP:
+      press.key = PcKey::kPageUp;
+      return press;
+    case SDLK_PAGEDOWN:
+      press.key = PcKey::kPageDown;
+      return press;
+    case SDLK_HOME:
+      press.key = PcKey::kHome;
+      return press;
+    case SDLK_END:
+      press.key = PcKey::kEnd;
+      return press;
+    case SDLK_INSERT:
+      press.key = PcKey::kInsert;
+      return press;
+    case SDLK_DELETE:
+      press.key = PcKey::kDelete;
+      return press;
+    case SDLK_KP_PLUS:
+      press.key = PcKey::kSymbol;
+      press.which = '+';
+      press.shift = false;
+      return press;
+    case SDLK_KP_MINUS:
+      press.key = PcKey::kSymbol;
+      press.which = '-';
+      press.shift = false;
+      return press;
+    case SDLK_KP_MULTIPLY:
+      press.key = PcKey::kSymbol;
+      press.which = '*';
+      press.shift = false;
+      return press;
+    case SDLK_KP_DIVIDE:
+      press.key = PcKey::kSymbol;
+      press.which = '/';
+      press.shift = false;
+      return press;
+    default:
+      break;
+  }
+  // Punctuation keys: SDL names them by their unshifted ASCII character.
+  if (code > ' ' && code < 0x7F) {
+    press.key = PcKey::kSymbol;
+    press.which = static_cast<char>(code);
+    return press;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+SdlBackend::SdlBackend() : originWall_(WallClock::now()) {}
+
+SdlBackend::~SdlBackend() {
+  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (triedDisplay_) SDL_Quit();
+}
+
+bool SdlBackend::openDisplay() {
+  if (triedDisplay_) return displayOpen_;
+  triedDisplay_ = true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+  // SDL falls back to drivers that draw nowhere; for a player that is no display at all.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") return false;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) return false;
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) return false;
+  displayOpen_ = true;
+  openAudio();
+  originWall_ = WallClock::now();
+  originCycles_ = machine().clock.now();
+  return true;
+}
+
+void SdlBackend::openAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // the game plays on without sound
+  SDL_AudioSpec wanted{};
+  wanted.freq = kSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = 512;
+  wanted.callback = &SdlBackend::audioCallback;
+  wanted.userdata = this;
+  SDL_AudioSpec got{};
+  synth_ = std::make_unique<SpeakerSynth>(kSampleRate, kAmplitude);
+  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+  if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlBackend::audioCallback(void* self, uint8_t* stream, int bytes) {
+  auto* backend = static_cast<SdlBackend*>(self);
+  std::span<int16_t> out(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
+  std::lock_guard lock(backend->audioMutex_);
+  const uint64_t now = backend->emulatedNow_.load();
+  const uint64_t wanted = now > kAudioLatencyCycles ? now - kAudioLatencyCycles : 0;
+  // Keep the sound just behind the game: after a stall, skip ahead rather than lag further.
+  if (backend->synth_->position() + 2 * kAudioLatencyCycles < wanted ||
+      backend->synth_->position() > now + kAudioLatencyCycles) {
+    backend->synth_->jumpTo(wanted);
+  }
+  backend->synth_->render(out);
+}
+
+int64_t SdlBackend::calendarSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+SdlBackend::WallClock::time_point SdlBackend::wallTimeOf(uint64_t cycles) const {
+  const uint64_t since = cycles - originCycles_;
+  const auto nanoseconds =
+      static_cast<int64_t>(static_cast<unsigned __int128>(since) * 1000000000u / kPitHz);
+  return originWall_ + std::chrono::nanoseconds(nanoseconds);
+}
+
+void SdlBackend::feedSpeaker(Machine& machine) {
+  const std::vector<SpeakerEvent> events = machine.speaker.takeEvents();
+  emulatedNow_.store(machine.clock.now());
+  if (events.empty() || synth_ == nullptr) return;
+  std::lock_guard lock(audioMutex_);
+  synth_->add(events);
+}
+
+void SdlBackend::passTime(Machine& machine, uint64_t cycles) {
+  feedSpeaker(machine);
+  if (!displayOpen_) return;
+  const WallClock::time_point target = wallTimeOf(cycles);
+  for (;;) {
+    pumpEvents(machine);
+    const WallClock::time_point now = WallClock::now();
+    if (now >= target) {
+      if (now - target > kMaxLag) {
+        originCycles_ = cycles;
+        originWall_ = now;
+      }
+      return;
+    }
+    std::this_thread::sleep_for(std::min<WallClock::duration>(target - now, kLongestSleep));
+  }
+}
+
+void SdlBackend::retrace(Machine& machine) {
+  feedSpeaker(machine);
+  if (!displayOpen_) return;
+  pumpEvents(machine);
+  present(machine);
+}
+
+void SdlBackend::awaitKey(Machine&) {
+  advanceToNextRetrace();
+}
+
+void SdlBackend::pumpEvents(Machine& machine) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    if (event.type == SDL_QUIT) throw ProgramExit{0};
+    if (event.type == SDL_KEYDOWN) handleKey(machine, event);
+  }
+}
+
+void SdlBackend::handleKey(Machine& machine, const SDL_Event& event) {
+  const SDL_Keysym& sym = event.key.keysym;
+  if ((sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) && (sym.mod & KMOD_ALT) != 0) {
+    if (event.key.repeat != 0) return;
+    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  const std::optional<KeyPress> press = pressFor(sym);
+  if (!press) return;
+  const std::optional<KeyCode> code = translateKey(*press, machine.numLock);
+  if (code) machine.keys.push(*code);  // typematic repeats arrive as further presses
+}
+
+void SdlBackend::present(const Machine& machine) {
+  renderVisiblePage(machine.vga, frame_);
+  if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame_.width, frame_.height);
+    textureWidth_ = frame_.width;
+    textureHeight_ = frame_.height;
+    if (texture_ == nullptr) return;
+  }
+  SDL_UpdateTexture(texture_, nullptr, frame_.argb.data(), frame_.width * 4);
+  int outputWidth = 0;
+  int outputHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  // Every mode filled the old monitor's 4:3 picture; black bars take up the rest.
+  SDL_Rect target{0, 0, outputWidth, outputHeight};
+  if (outputWidth * 3 > outputHeight * 4) {
+    target.w = outputHeight * 4 / 3;
+    target.x = (outputWidth - target.w) / 2;
+  } else {
+    target.h = outputWidth * 3 / 4;
+    target.y = (outputHeight - target.h) / 2;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  SDL_RenderPresent(renderer_);
+}
+
+}  // namespace platform
