@@ -44,6 +44,7 @@ void HeadlessBackend::beforePoll(Machine& machine, uint64_t poll) {
     machine.keys.push(pollKeys_.begin()->second);
     pollKeys_.erase(pollKeys_.begin());
   }
+  if (pollPlayer_) pollPlayer_(machine, poll);
 }
 
 void HeadlessBackend::awaitKey(Machine& machine) {
@@ -57,6 +58,7 @@ void HeadlessBackend::awaitKey(Machine& machine) {
     awaitedKeys_.pop_front();
     return;
   }
+  if (awaitPlayer_ && awaitPlayer_(machine)) return;
   throw ProgramExit{0};
 }
 

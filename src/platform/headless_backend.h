@@ -34,6 +34,14 @@ class HeadlessBackend final : public Backend {
     retraceObserver_ = std::move(observer);
   }
 
+  // A player at the keyboard: called just before every keyboard poll (after the scripted keys of
+  // that poll are typed), and when a blocking read finds no key and no scripted key is left; the
+  // latter returns true when it typed something, false to let the run end.
+  void onPoll(std::function<void(Machine&, uint64_t poll)> player) {
+    pollPlayer_ = std::move(player);
+  }
+  void onAwaitKey(std::function<bool(Machine&)> player) { awaitPlayer_ = std::move(player); }
+
   void setDisplayAvailable(bool available) { displayAvailable_ = available; }
   void setCalendarSeconds(int64_t seconds) { calendarSeconds_ = seconds; }
 
@@ -56,6 +64,8 @@ class HeadlessBackend final : public Backend {
   std::deque<KeyCode> awaitedKeys_;
   std::vector<SpeakerEvent> speakerLog_;
   std::function<void(const Machine&, uint64_t)> retraceObserver_;
+  std::function<void(Machine&, uint64_t)> pollPlayer_;
+  std::function<bool(Machine&)> awaitPlayer_;
 };
 
 }  // namespace platform
