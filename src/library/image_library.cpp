@@ -1,10 +1,28 @@
 #include "library/image_library.h"
 
-// Placeholder until the library file reader lands: nothing opens, nothing is shown.
+#include <cstdio>
+
+// Until the library file reader lands the file opens and closes, and no picture is found.
 namespace kit {
 
-int16_t openLibraryFile(const char*) { return 0; }
+namespace {
+std::FILE* openFile = nullptr;
+}
+
+int16_t openLibraryFile(const char* fileName) {
+  if (openFile != nullptr) return 0;
+  openFile = std::fopen(fileName, "rb");
+  return openFile != nullptr ? 1 : 0;
+}
+
 int16_t showLibraryPicture(const char*, int16_t, int16_t) { return -2; }
-int16_t closeLibraryFile(int16_t) { return 0; }
+
+int16_t closeLibraryFile(int16_t handle) {
+  if (handle == 1 && openFile != nullptr) {
+    std::fclose(openFile);
+    openFile = nullptr;
+  }
+  return 0;
+}
 
 }  // namespace kit
