@@ -414,7 +414,11 @@ Picture drawLevelPicture(int level) {
   motto.sy = 4;
   motto.ramp = {kSun.first + 8, 8};
   motto.outline = kOutline;
-  drawBigTextCentred(image, 160, 300, theme.motto, motto);
+  // The level's name on a dark plate near the bottom, readable over any landscape.
+  const Rect plate{16, 346, 303, 387};
+  fillRect(image, plate, kOutline);
+  frameRect(image, {plate.x0 + 2, plate.y0 + 2, plate.x1 - 2, plate.y1 - 2}, kGold.at(9));
+  drawBigTextCentred(image, 160, 352, theme.motto, motto);
   return picture;
 }
 

@@ -52,9 +52,18 @@ BigTextStyle boxTitle(int sx, int sy) {
   return style;
 }
 
+// The shelf under the wells (y 177..198) is shaded row by row, without dithering, so that the
+// current-well marker can carry exactly the shelf behind it wherever it is put.
+uint8_t shelfColour(int row) {
+  static constexpr int kShades[22] = {1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5,
+                                      5, 5, 5, 4, 4, 4, 3, 3, 2, 2, 1};
+  return play::kPanel.at(kShades[std::clamp(row, 0, 21)]);
+}
+
 void drawCurrentWellMarker(IndexedImage& image, int x0, int y0) {
-  // The shelf colour of the background behind, so the marker sits on the shelf seamlessly.
-  fillRect(image, {x0, y0, x0 + 34, y0 + 21}, play::kShelf);
+  for (int row = 0; row < 22; ++row) {
+    for (int x = x0; x <= x0 + 34; ++x) image.set(x, y0 + row, shelfColour(row));
+  }
   const double cx = x0 + 17.5;
   auto inArrow = [&](int x, int y) {
     const double dy = y - y0;
@@ -189,8 +198,9 @@ Picture drawMainScreen() {
   logo.sy = 1;
   logo.ramp = {play::kGold.first + 3, 13};
   drawBigText(image, centredX("QUIVENTA", 53), 3, "QUIVENTA", logo);
-  fillRect(image, {106, 1, 317, 12}, play::kBlack);
-  bevel(image, {106, 1, 317, 12}, play::kSteel.at(4), play::kSteel.at(12), 1);
+  // The bar runs off the right edge: a long score may reach the last column.
+  fillRect(image, {106, 1, 319, 12}, play::kBlack);
+  bevel(image, {106, 1, 320, 12}, play::kSteel.at(4), play::kSteel.at(12), 1);
 
   // The next-piece tray: a raised rail with a sunken slot under every box (x 15+25(i-1) .. +17,
   // y 14..31); the rightmost slot, the next shape to come, gets a gold rim.
@@ -214,8 +224,12 @@ Picture drawMainScreen() {
     const int left = 39 * w - 34;
     const int right = 39 * w + 1;
     // The mouth above the well, where its blocked-well marker goes (y 33..51).
-    fillRect(image, {left, 33, right, 51}, play::kShelf);
-    for (int x = left; x <= right; ++x) image.set(x, 33, play::kPanel.at(1));
+    verticalGradient(image, {left, 33, right, 51}, play::kPanel, 0.0, 0.7);
+    // Faint arrows pointing down into the well: pieces settle from the top.
+    for (int k = 0; k < 5; ++k) {
+      image.set(left + 13 + k, 38 + k, play::kPanel.at(7));
+      image.set(right - 13 - k, 38 + k, play::kPanel.at(7));
+    }
     // The frame: steel posts one pixel wide beside the well, a two-pixel lintel above it and a
     // sill below; the well's inside is one dark colour.
     fillRect(image, {left - 1, 52, right + 1, 53}, play::kSteel.at(13));
@@ -230,8 +244,10 @@ Picture drawMainScreen() {
     }
     fillRect(image, {left, 54, right, 173}, play::kWellInside);
   }
-  // The shelf for the current-well marker (y 177..198), in the colour behind the marker.
-  fillRect(image, {0, 177, 319, 198}, play::kShelf);
+  // The shelf for the current-well marker (y 177..198), in the colours behind the marker.
+  for (int row = 0; row < 22; ++row) {
+    for (int x = 0; x < 320; ++x) image.set(x, 177 + row, shelfColour(row));
+  }
   for (int x = 0; x < 320; ++x) {
     image.set(x, 199, play::kShelfLight);
   }

@@ -232,7 +232,7 @@ Picture drawHighScoreScreen() {
   drawText(image, centredX(subtitle, 160), 52, subtitle, screen::kCyan.at(13));
 
   // Column headings over the names (x 37), the scores (x 138) and the levels (x 267).
-  panel(image, {24, 72, 311, 192});
+  panel(image, {8, 72, 311, 192});
   drawText(image, 37, 86, "NAME", screen::kGold.at(13));
   drawText(image, 138, 86, "SCORE", screen::kGold.at(13));
   drawText(image, 259, 86, "LEVEL", screen::kGold.at(13));
@@ -245,7 +245,7 @@ Picture drawHighScoreScreen() {
     fillRect(image, band, i % 2 == 0 ? screen::kRowLighter : screen::kRowLight);
     for (int x = band.x0; x <= band.x1; ++x) image.set(x, band.y1, screen::kRowEdge);
     const std::string rank = std::to_string(i + 1);
-    drawText(image, 26 - 8, base - 7, rank, screen::kGold.at(14));
+    drawText(image, 14, base - 7, rank, screen::kGold.at(14));
   }
   return picture;
 }

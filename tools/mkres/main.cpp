@@ -6,12 +6,14 @@
 #include "mkres/artwork.h"
 #include "mkres/library_writer.h"
 #include "mkres/pcx_encoder.h"
+#include "mkres/preview.h"
 #include "platform/frame.h"
 
 // mkres OUTPUT.res [--png DIR]
 // Draws every picture of the game and writes the image library; with --png also each picture
 // as a PNG, in its own palette, for review: 320-pixel-wide pictures are widened to 640 (and the
-// 200-line ones made 400 tall) so that they look about as they do on a 4:3 screen.
+// 200-line ones made 400 tall) so that they look about as they do on a 4:3 screen; and a few
+// screens put together from the library as the game shows them.
 namespace {
 
 bool writePicturePng(const mkres::Picture& picture, const std::string& directory) {
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::vector<mkres::Picture> pictures = mkres::drawAllPictures();
-  if (!mkres::writeFile(output, mkres::buildGameLibrary(pictures))) {
+  const std::vector<uint8_t> library = mkres::buildGameLibrary(pictures);
+  if (!mkres::writeFile(output, library)) {
     std::fprintf(stderr, "mkres: cannot write %s\n", output.c_str());
     return 1;
   }
@@ -65,6 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkres: cannot write a PNG into %s\n", pngDirectory.c_str());
         return 1;
       }
+    }
+    if (!mkres::writePreviews(library, pngDirectory)) {
+      std::fprintf(stderr, "mkres: cannot write the previews into %s\n", pngDirectory.c_str());
+      return 1;
     }
   }
   return 0;
