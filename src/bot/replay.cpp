@@ -106,9 +106,11 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
         framesWritten = false;
       }
     }
+    if (options.afterRisingStep) options.afterRisingStep(step);
   };
   gameObservers.gameEnded = [&] { out << gameEndText(); };
 
+  if (options.prepare) options.prepare(backend);
   platform::attachBackend(backend);
   int status = 0;
   try {

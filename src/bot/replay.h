@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -21,6 +22,10 @@ struct ReplayOptions {
   std::string keyScript;
   bool trace = false;  // one line per rising step
   std::vector<FrameRequest> frames;
+  // For tests: called once the script is typed, before the program starts, and after every
+  // rising step's passes (with the step number, after the trace line and the frames).
+  std::function<void(platform::HeadlessBackend&)> prepare;
+  std::function<void(uint64_t step)> afterRisingStep;
 };
 
 // Types the script's keys on `backend`. Tokens are whitespace-separated: "@N:KEY" is typed just
