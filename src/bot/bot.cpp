@@ -118,7 +118,7 @@ bool typeAtWaitingRead(platform::Machine& machine, int games, BotRecord& record,
   enterNext = !enterNext;
   machine.keys.push(key);
   ++record.keysTyped;
-  record.script += nameOf(key) + "\n";
+  record.script.append(nameOf(key)).append("\n");
   return true;
 }
 
@@ -156,7 +156,8 @@ void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record)
     if (key.ascii == 0 && key.scan == 0) return;
     machine.keys.push(key);
     ++target->keysTyped;
-    target->script += "@" + std::to_string(poll) + ":" + nameOf(key) + "\n";
+    target->script.append("@").append(std::to_string(poll)).append(":");
+    target->script.append(nameOf(key)).append("\n");
   });
   backend.onAwaitKey([target, games](platform::Machine& machine) {
     return typeAtWaitingRead(machine, games, *target, enterNext);

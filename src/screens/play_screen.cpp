@@ -44,16 +44,24 @@ void drawPiece(int16_t slot, int16_t x, int16_t y) {
 }
 
 void drawWellCells() {
-  uint8_t tile[kTileBytes];
+  // The eight tiles are fetched once for all cells instead of once per cell: the same pixels
+  // land on the screen, for a fraction of the work.
+  uint8_t tiles[9][kTileBytes];
+  for (int t = 1; t <= 8; ++t) getTile(tiles[t], t);
+  uint8_t other[kTileBytes];
+  kit::setActivePage(gameState.drawPage);
   for (int w = 1; w <= kWellCount; ++w) {
     for (int c = 1; c <= kWellColumns; ++c) {
       for (int r = 1; r <= kWellRows; ++r) {
         const int16_t v = wells[w].cells[r][c];
         if (v <= 0) continue;
-        getTile(tile, v);
-        kit::setActivePage(gameState.drawPage);
+        if (v > 8) {  // never left by a piece; fetched as the sprite page has it
+          getTile(other, v);
+          kit::setActivePage(gameState.drawPage);
+        }
+        const uint8_t* tile = v <= 8 ? tiles[v] : other;
         kit::moveTo(static_cast<int16_t>(39 * w + 6 * c - 40), static_cast<int16_t>(6 * r + 53));
-        kit::putImage(tile, 6, 6);
+        kit::putImage(std::span<const uint8_t>(tile, kTileBytes), 6, 6);
       }
     }
   }
