@@ -62,10 +62,10 @@ TEST(KeyNames, ScriptNamesMapToTheSameCodes) {
   const struct {
     const char* name;
     KeyCode code;
-  } cases[] = {{"Esc", {0x1B, 0}},  {"Space", {0x20, 0}}, {"Enter", {0x0D, 0}},
-               {"Backspace", {8, 0}}, {"Up", {0, 0x48}},  {"Down", {0, 0x50}},
-               {"Left", {0, 0x4B}},  {"Right", {0, 0x4D}}, {"PgUp", {0, 0x49}},
-               {"PgDn", {0, 0x51}},  {"F1", {0, 0x3B}},    {"S", {'S', 0}},
+  } cases[] = {{"Esc", {0x1B, 0}},    {"Space", {0x20, 0}}, {"Enter", {0x0D, 0}},
+               {"Backspace", {8, 0}}, {"Up", {0, 0x48}},    {"Down", {0, 0x50}},
+               {"Left", {0, 0x4B}},   {"Right", {0, 0x4D}}, {"PgUp", {0, 0x49}},
+               {"PgDn", {0, 0x51}},   {"F1", {0, 0x3B}},    {"S", {'S', 0}},
                {"y", {'y', 0}},       {"4", {'4', 0}},      {";", {';', 0}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

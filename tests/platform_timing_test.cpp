@@ -36,7 +36,8 @@ TEST(RetraceTiming, RetracesComeAtTheModesRefreshRate) {
       ASSERT_GT(next, t);
       if (frames > 0) {
         const uint64_t period = next - previous;
-        EXPECT_NEAR(static_cast<double>(period), platform::kPitHz / (c.framesIn1000Seconds / 1000.0), 1.0);
+        EXPECT_NEAR(static_cast<double>(period),
+                    platform::kPitHz / (c.framesIn1000Seconds / 1000.0), 1.0);
       }
       previous = next;
       t = next;

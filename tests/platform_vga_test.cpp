@@ -55,9 +55,10 @@ struct ClipCase {
 // A 4x4 image placed across every edge and corner: the part on the page is drawn, nothing else
 // is touched, and reading it back gives 0 for the part off the page.
 TEST(VgaImages, ImagesAreClippedAtEveryEdge) {
-  const ClipCase cases[] = {{"left", -2, 100},   {"right", 318, 100}, {"top", 100, 1},
-                            {"bottom", 100, 201}, {"top-left", -3, 0}, {"bottom-right", 319, 199},
-                            {"far away", 30000, -30000}};
+  const ClipCase cases[] = {
+      {"left", -2, 100},          {"right", 318, 100}, {"top", 100, 1},
+      {"bottom", 100, 201},       {"top-left", -3, 0}, {"bottom-right", 319, 199},
+      {"far away", 30000, -30000}};
   std::array<uint8_t, 16> image{};
   std::iota(image.begin(), image.end(), 1);
   for (const ClipCase& c : cases) {
@@ -236,7 +237,7 @@ TEST(VgaPalette, WritesAndReadsSixBitTriples) {
 TEST(VgaPalette, DefaultPaletteStartsWithTheSixteenTextColours) {
   const auto& palette = platform::defaultPalette();
   EXPECT_EQ(palette[0], 0);
-  EXPECT_EQ(palette[7 * 3], 42);    // light grey
+  EXPECT_EQ(palette[7 * 3], 42);       // light grey
   EXPECT_EQ(palette[15 * 3 + 2], 63);  // white
   for (uint8_t level : palette) EXPECT_LE(level, 63);
 }
