@@ -297,15 +297,8 @@ void SdlBackend::present(const Machine& machine) {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  // Every mode filled the old monitor's 4:3 picture; black bars take up the rest.
-  SDL_Rect target{0, 0, outputWidth, outputHeight};
-  if (outputWidth * 3 > outputHeight * 4) {
-    target.w = outputHeight * 4 / 3;
-    target.x = (outputWidth - target.w) / 2;
-  } else {
-    target.h = outputWidth * 3 / 4;
-    target.y = (outputHeight - target.h) / 2;
-  }
+  const Viewport viewport = fourByThreeViewport(outputWidth, outputHeight);
+  const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
