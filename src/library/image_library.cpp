@@ -1,26 +1,50 @@
 #include "library/image_library.h"
 
+#include <array>
 #include <cstdio>
 
-// Until the library file reader lands the file opens and closes, and no picture is found.
+#include "library/byte_source.h"
+#include "library/show_picture.h"
+#include "platform/backend.h"
+
+// The kit's image add-on on top of the emulated machine: handles are small numbers from 1 up,
+// each naming one file opened for reading.
 namespace kit {
 
 namespace {
-std::FILE* openFile = nullptr;
+
+constexpr int kMaxOpenFiles = 8;
+std::array<std::FILE*, kMaxOpenFiles> openFiles{};
+
+std::FILE* fileFor(int16_t handle) {
+  if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
+  return openFiles[handle - 1];
 }
+
+}  // namespace
 
 int16_t openLibraryFile(const char* fileName) {
-  if (openFile != nullptr) return 0;
-  openFile = std::fopen(fileName, "rb");
-  return openFile != nullptr ? 1 : 0;
+  if (fileName == nullptr) return 0;
+  for (int slot = 0; slot < kMaxOpenFiles; ++slot) {
+    if (openFiles[slot] != nullptr) continue;
+    openFiles[slot] = std::fopen(fileName, "rb");
+    return openFiles[slot] != nullptr ? static_cast<int16_t>(slot + 1) : 0;
+  }
+  return 0;
 }
 
-int16_t showLibraryPicture(const char*, int16_t, int16_t) { return -2; }
+int16_t showLibraryPicture(const char* name, int16_t flags, int16_t handle) {
+  std::FILE* file = fileFor(handle);
+  // A handle that names no open file cannot be positioned at its start.
+  if (file == nullptr) return library::kRewindFailed;
+  library::FileSource source(file);
+  return library::showPicture(source, name, flags, platform::machine().vga);
+}
 
 int16_t closeLibraryFile(int16_t handle) {
-  if (handle == 1 && openFile != nullptr) {
-    std::fclose(openFile);
-    openFile = nullptr;
+  if (std::FILE* file = fileFor(handle)) {
+    std::fclose(file);
+    openFiles[handle - 1] = nullptr;
   }
   return 0;
 }

@@ -1,0 +1,190 @@
+#include "library/pcx_display.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace library {
+
+namespace {
+
+// The widest screen is 640 pixels: a line never needs more than 640 kept bytes, whether as one
+// 8-bit plane or as four 1-bit planes of 80 bytes.
+constexpr int kMaxLineBytes = 640;
+constexpr int kPlanarPlanes = 4;
+constexpr int kPlanarPlaneBytes = kMaxLineBytes / 8;
+
+struct PcxHeader {
+  uint8_t version = 0;
+  int xMin = 0;
+  int yMin = 0;
+  int xMax = 0;
+  int yMax = 0;
+  const uint8_t* egaPalette = nullptr;  // 16 x (red, green, blue)
+  uint32_t planes = 0;
+  uint32_t bytesPerLine = 0;
+};
+
+int word(const std::array<uint8_t, kPcxHeaderBytes>& bytes, std::size_t offset) {
+  return bytes[offset] | (bytes[offset + 1] << 8);
+}
+
+// Run-length decoding that carries a run over from one line into the next.
+class RunDecoder {
+ public:
+  explicit RunDecoder(EntryReader& reader) : reader_(reader) {}
+
+  // Produces one decoded line of `lineLength` bytes, calling emit(offset, count, value) for each
+  // stretch. False when the data ends before the line is complete.
+  template <typename Emit>
+  bool decodeLine(uint32_t lineLength, Emit&& emit) {
+    uint32_t offset = 0;
+    while (offset < lineLength) {
+      if (runLeft_ == 0) {
+        uint8_t byte = 0;
+        if (!reader_.next(byte)) return false;
+        if (byte >= 0xC0) {
+          runLeft_ = byte & 0x3F;
+          if (!reader_.next(runValue_)) return false;
+          continue;  // a count of 0 writes nothing
+        }
+        runValue_ = byte;
+        runLeft_ = 1;
+      }
+      const uint32_t count = std::min(runLeft_, lineLength - offset);
+      emit(offset, count, runValue_);
+      offset += count;
+      runLeft_ -= count;
+    }
+    return true;
+  }
+
+ private:
+  EntryReader& reader_;
+  uint8_t runValue_ = 0;
+  uint32_t runLeft_ = 0;
+};
+
+void loadBlockPalette(EntryReader& reader, uint32_t length, platform::Vga& vga) {
+  if (length < kPcxPaletteBlockBytes) return;
+  std::array<uint8_t, kPcxPaletteBlockBytes> block{};
+  // The block is found through the entry's length, not through the end of the file.
+  if (!reader.seekTo(length - kPcxPaletteBlockBytes) || !reader.readExact(block)) return;
+  if (block[0] != kPcxPaletteMarker) return;
+  std::array<uint8_t, platform::Vga::kDacBytes> dac{};
+  for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = block[i + 1] >> 2;
+  vga.writePalette(0, 256, dac);
+}
+
+void loadHeaderPalette(const PcxHeader& header, platform::Vga& vga) {
+  std::array<uint8_t, 48> dac{};
+  for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = header.egaPalette[i] >> 2;
+  vga.writePalette(0, 16, dac);
+}
+
+void drawBytePlane(RunDecoder& decoder, const PcxHeader& header, int x0, int y0, int width,
+                   int height, platform::Vga& vga) {
+  const uint32_t lineLength = header.planes * header.bytesPerLine;
+  const uint32_t kept = std::min<uint32_t>(
+      {static_cast<uint32_t>(width), lineLength, static_cast<uint32_t>(kMaxLineBytes)});
+  std::array<uint8_t, kMaxLineBytes> line{};
+  for (int row = 0; row < height; ++row) {
+    const bool complete =
+        decoder.decodeLine(lineLength, [&](uint32_t offset, uint32_t count, uint8_t value) {
+          if (offset >= kept) return;
+          std::memset(line.data() + offset, value, std::min(count, kept - offset));
+        });
+    if (!complete) return;
+    vga.writeRow(x0, y0 + row, std::span<const uint8_t>(line.data(), kept));
+  }
+}
+
+void drawFourPlanes(RunDecoder& decoder, const PcxHeader& header, int x0, int y0, int width,
+                    int height, platform::Vga& vga) {
+  const uint32_t bytesPerLine = header.bytesPerLine;
+  const uint32_t lineLength = header.planes * bytesPerLine;
+  const uint32_t keptPerPlane = std::min<uint32_t>(bytesPerLine, kPlanarPlaneBytes);
+  std::array<uint8_t, kPlanarPlanes * kPlanarPlaneBytes> planes{};
+  std::array<uint8_t, kMaxLineBytes> pixels{};
+  const int drawn = std::min(width, kMaxLineBytes);
+  for (int row = 0; row < height; ++row) {
+    planes.fill(0);  // planes the line lacks give 0 bits
+    const bool complete =
+        decoder.decodeLine(lineLength, [&](uint32_t offset, uint32_t count, uint8_t value) {
+          while (count > 0) {
+            const uint32_t plane = offset / bytesPerLine;
+            const uint32_t column = offset % bytesPerLine;
+            const uint32_t stretch = std::min(count, bytesPerLine - column);
+            if (plane < kPlanarPlanes && column < keptPerPlane) {
+              std::memset(planes.data() + plane * kPlanarPlaneBytes + column, value,
+                          std::min(stretch, keptPerPlane - column));
+            }
+            offset += stretch;
+            count -= stretch;
+          }
+        });
+    if (!complete) return;
+    for (int x = 0; x < drawn; ++x) {
+      const int byte = x >> 3;
+      const int bit = 0x80 >> (x & 7);
+      uint8_t colour = 0;
+      for (int plane = 0; plane < kPlanarPlanes; ++plane) {
+        if ((planes[plane * kPlanarPlaneBytes + byte] & bit) != 0) colour |= 1 << plane;
+      }
+      pixels[x] = colour;
+    }
+    vga.writeRow(x0, y0 + row, std::span<const uint8_t>(pixels.data(), drawn));
+  }
+}
+
+}  // namespace
+
+bool showPcx(ByteSource& source, uint64_t dataOffset, uint32_t length, int16_t flags,
+             platform::Vga& vga) {
+  if (vga.mode().text) return false;
+
+  EntryReader reader(source, dataOffset, length);
+  std::array<uint8_t, kPcxHeaderBytes> bytes{};
+  if (!reader.seekTo(0) || !reader.readExact(bytes)) return false;
+  if (bytes[0] != kPcxManufacturer) return false;
+
+  PcxHeader header;
+  header.version = bytes[1];
+  header.xMin = word(bytes, 4);
+  header.yMin = word(bytes, 6);
+  header.xMax = word(bytes, 8);
+  header.yMax = word(bytes, 10);
+  header.egaPalette = bytes.data() + 16;
+  header.planes = bytes[65];
+  header.bytesPerLine = static_cast<uint32_t>(word(bytes, 66));
+  // A header that gives no area or empty lines describes no picture.
+  if (header.xMax < header.xMin || header.yMax < header.yMin) return false;
+  if (header.planes == 0 || header.bytesPerLine == 0) return false;
+
+  const int width = std::min(header.xMax - header.xMin + 1, vga.width());
+  const int height = std::min(header.yMax - header.yMin + 1, vga.height());
+  const bool atCursor = (flags & kPlaceAtCursor) != 0;
+  const int x0 = atCursor ? vga.cursorX() : header.xMin;
+  const int y0 = atCursor ? vga.cursorY() : header.yMin;
+  const bool fourPlanes = vga.mode().colours == 16;
+
+  // The palette goes in before any pixel is drawn.
+  if ((flags & kKeepPalette) == 0) {
+    if (fourPlanes) {
+      loadHeaderPalette(header, vga);
+    } else if (header.version >= 5) {
+      loadBlockPalette(reader, length, vga);
+      if (!reader.seekTo(kPcxHeaderBytes)) return true;
+    }
+  }
+
+  RunDecoder decoder(reader);
+  if (fourPlanes) {
+    drawFourPlanes(decoder, header, x0, y0, width, height, vga);
+  } else {
+    drawBytePlane(decoder, header, x0, y0, width, height, vga);
+  }
+  return true;
+}
+
+}  // namespace library

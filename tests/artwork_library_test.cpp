@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "library/byte_source.h"
+#include "library/library_lookup.h"
+#include "library/show_picture.h"
+#include "platform/vga.h"
+#include "platform/video_mode.h"
+
+// Checks on the library the build drew: names, modes and sizes, and the places and colours the
+// game relies on.
+namespace {
+
+const std::vector<uint8_t>& gameLibrary() {
+  static const std::vector<uint8_t> bytes = [] {
+    std::ifstream file(std::string(QUIVENTA_BUILD_DIR) + "/quiventa.res", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+  }();
+  return bytes;
+}
+
+struct PcxFacts {
+  int xMin, yMin, width, height, planes, version;
+};
+
+PcxFacts factsOf(const char* name) {
+  library::MemorySource source(gameLibrary());
+  library::FoundEntry entry;
+  EXPECT_EQ(library::findEntry(source, name, entry), library::LookupResult::kFound) << name;
+  const uint8_t* pcx = gameLibrary().data() + entry.dataOffset;
+  auto word = [&](int offset) { return pcx[offset] | (pcx[offset + 1] << 8); };
+  return {word(4), word(6), word(8) - word(4) + 1, word(10) - word(6) + 1, pcx[65], pcx[1]};
+}
+
+// Shows `name` on the active page of a fresh VGA in `mode`.
+platform::Vga shown(const char* name, int16_t mode, int16_t flags = 0) {
+  platform::Vga vga;
+  vga.setMode(mode);
+  library::MemorySource source(gameLibrary());
+  EXPECT_EQ(library::showPicture(source, name, flags, vga), 0) << name;
+  return vga;
+}
+
+double luminance(std::span<const uint8_t> dac, int index) {
+  return 0.299 * dac[index * 3] + 0.587 * dac[index * 3 + 1] + 0.114 * dac[index * 3 + 2];
+}
+
+struct Expected {
+  const char* name;
+  int16_t mode;
+  int width;
+  int height;
+  int planes;
+};
+
+const Expected kPictures[] = {
+    {"MIRANTEK.PCX", platform::kMode640x480x16, 640, 480, 4},
+    {"VENKO.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"NAMES.PCX", platform::kMode320x200x256, 320, 200, 1},
+    {"menuscrn.pcx", platform::kMode320x200x256, 320, 200, 1},
+    {"mainscrn.pcx", platform::kMode320x200x256, 320, 200, 1},
+    {"sprites.pcx", platform::kMode320x200x256, 320, 200, 1},
+    {"LEVEL01.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL02.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL03.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL04.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL05.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL06.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL07.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL08.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL09.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"LEVEL10.PCX", platform::kMode320x400x256, 320, 400, 1},
+    {"HELP1.PCX", platform::kMode320x200x256, 320, 200, 1},
+    {"HELP2.PCX", platform::kMode320x200x256, 320, 200, 1},
+    {"HELP3.PCX", platform::kMode320x200x256, 320, 200, 1},
+    {"endgame1.pcx", platform::kMode320x200x256, 320, 200, 1},
+    {"endgame2.pcx", platform::kMode320x200x256, 320, 200, 1},
+    {"highscrn.pcx", platform::kMode320x200x256, 320, 200, 1},
+};
+
+TEST(ArtworkLibrary, EveryPictureIsThereInItsModeAndSize) {
+  ASSERT_FALSE(gameLibrary().empty()) << "the build did not write quiventa.res";
+  for (const Expected& picture : kPictures) {
+    SCOPED_TRACE(picture.name);
+    const PcxFacts facts = factsOf(picture.name);
+    EXPECT_EQ(facts.xMin, 0);
+    EXPECT_EQ(facts.yMin, 0);
+    EXPECT_EQ(facts.width, picture.width);
+    EXPECT_EQ(facts.height, picture.height);
+    EXPECT_EQ(facts.planes, picture.planes);
+    EXPECT_GE(facts.version, 5);
+    const platform::Vga vga = shown(picture.name, picture.mode);
+    // Not a flat placeholder: many colours on the page.
+    std::set<uint8_t> colours(vga.pagePixels(0).begin(), vga.pagePixels(0).end());
+    EXPECT_GE(colours.size(), picture.planes == 4 ? 8u : 24u);
+  }
+}
+
+TEST(ArtworkLibrary, NamesAreStoredInUpperCaseOnceEach) {
+  library::MemorySource source(gameLibrary());
+  std::set<std::string> names;
+  uint64_t position = 0;
+  std::array<uint8_t, library::kEntryHeaderBytes> bytes{};
+  while (source.seek(position) && source.read(bytes) == bytes.size()) {
+    const library::LibraryEntryHeader header = library::parseEntryHeader(bytes);
+    const std::string name(reinterpret_cast<const char*>(header.name.data()));
+    EXPECT_EQ(header.type, 1) << name;
+    EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+        << name;
+    EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    position += library::kEntryHeaderBytes + header.length;
+  }
+  EXPECT_EQ(position, gameLibrary().size());
+  EXPECT_EQ(names.size(), std::size(kPictures));
+}
+
+// The pixels of a rectangle of page 0, row by row.
+std::vector<uint8_t> grab(const platform::Vga& vga, int x0, int y0, int x1, int y1) {
+  std::vector<uint8_t> pixels;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) pixels.push_back(vga.pixel(0, x, y));
+  }
+  return pixels;
+}
+
+int distinctColours(const std::vector<uint8_t>& pixels) {
+  return static_cast<int>(std::set<uint8_t>(pixels.begin(), pixels.end()).size());
+}
+
+TEST(ArtworkLibrary, SpriteItemsAreDrawnAtTheirPlacesAndDiffer) {
+  const platform::Vga vga = shown("sprites.pcx", platform::kMode320x200x256);
+  std::set<std::vector<uint8_t>> items;
+  for (int set : {0, 64}) {
+    for (int t = 1; t <= 8; ++t) {
+      SCOPED_TRACE(testing::Message() << "tile " << t << " of set " << set);
+      const int x = 8 * t + set - 7;
+      const std::vector<uint8_t> tile = grab(vga, x, 1, x + 5, 6);
+      EXPECT_GE(distinctColours(tile), 3) << "a tile is bevelled, not flat";
+      EXPECT_TRUE(items.insert(tile).second) << "tiles must all differ";
+    }
+  }
+  // The two sets differ in look, not only in colour: their shading patterns differ.
+  auto pattern = [&](int x) {
+    std::vector<int> ranks;
+    const std::vector<uint8_t> tile = grab(vga, x, 1, x + 5, 6);
+    for (uint8_t value : tile) ranks.push_back(value == tile[0]);
+    return ranks;
+  };
+  EXPECT_NE(pattern(1), pattern(65));
+
+  const std::vector<uint8_t> current = grab(vga, 1, 9, 35, 30);
+  EXPECT_GE(distinctColours(current), 4);
+  EXPECT_TRUE(items.insert(current).second);
+  for (int w = 1; w <= 8; ++w) {
+    SCOPED_TRACE(testing::Message() << "blocked-well marker " << w);
+    const std::vector<uint8_t> blocked = grab(vga, 39 * w - 38, 52, 39 * w - 3, 70);
+    EXPECT_GE(distinctColours(blocked), 4);
+    EXPECT_TRUE(items.insert(blocked).second) << "each well has its own marker";
+  }
+  const int boxes[3][2] = {{1, 72}, {140, 72}, {1, 128}};
+  for (const auto& box : boxes) {
+    SCOPED_TRACE(testing::Message() << "box at " << box[0] << ", " << box[1]);
+    const std::vector<uint8_t> pixels = grab(vga, box[0], box[1], box[0] + 137, box[1] + 54);
+    EXPECT_GE(distinctColours(pixels), 8);
+    EXPECT_TRUE(items.insert(pixels).second);
+  }
+}
+
+TEST(ArtworkLibrary, WellsAreFramedAndDarkInside) {
+  const platform::Vga vga = shown("mainscrn.pcx", platform::kMode320x200x256);
+  const platform::Vga sprites = shown("sprites.pcx", platform::kMode320x200x256);
+  const auto dac = sprites.dac();  // the palette in force during play
+  const uint8_t inside = vga.pixel(0, 5, 54);
+  EXPECT_LT(luminance(dac, inside), 10.0);
+  for (int w = 1; w <= 8; ++w) {
+    SCOPED_TRACE(testing::Message() << "well " << w);
+    const std::vector<uint8_t> well = grab(vga, 39 * w - 34, 54, 39 * w + 1, 173);
+    EXPECT_EQ(distinctColours(well), 1);
+    EXPECT_EQ(well[0], inside);
+    // A frame on both sides and above and below.
+    for (int y : {60, 120, 170}) {
+      EXPECT_NE(vga.pixel(0, 39 * w - 35, y), inside);
+      EXPECT_NE(vga.pixel(0, 39 * w + 2, y), inside);
+    }
+    EXPECT_NE(vga.pixel(0, 39 * w - 16, 53), inside);
+    EXPECT_NE(vga.pixel(0, 39 * w - 16, 174), inside);
+    // The current-well marker sits on the shelf without a seam: its edge pixels are the shelf's.
+    for (int row = 0; row < 22; ++row) {
+      EXPECT_EQ(sprites.pixel(0, 1, 9 + row), vga.pixel(0, 39 * w - 34, 177 + row));
+      EXPECT_EQ(sprites.pixel(0, 35, 9 + row), vga.pixel(0, 39 * w, 177 + row));
+    }
+  }
+  for (int i = 1; i <= 12; ++i) {
+    const int x = 15 + 25 * (i - 1);
+    EXPECT_EQ(distinctColours(grab(vga, x, 14, x + 17, 31)), 1) << "next-piece box " << i;
+  }
+}
+
+// Every background pixel under a text line (rows y-7 .. y from column x, `characters` wide)
+// differs clearly in brightness from the text colour.
+void expectReadable(const platform::Vga& vga, std::span<const uint8_t> dac, int textColour, int x,
+                    int y, int characters, double minimum) {
+  for (int py = y - 7; py <= y; ++py) {
+    for (int px = x; px < std::min(320, x + 8 * characters); ++px) {
+      const double contrast =
+          std::abs(luminance(dac, vga.pixel(0, px, py)) - luminance(dac, textColour));
+      if (contrast < minimum) {
+        ADD_FAILURE() << "weak contrast at (" << px << ", " << py << "): " << contrast;
+        return;
+      }
+    }
+  }
+}
+
+TEST(ArtworkLibrary, PlayTextsInColour36Read) {
+  const auto dac = shown("sprites.pcx", platform::kMode320x200x256).dac();
+  std::vector<uint8_t> play(dac.begin(), dac.end());
+  EXPECT_GT(luminance(play, 36), 40.0);
+  for (const char* name : {"mainscrn.pcx", "endgame1.pcx", "endgame2.pcx"}) {
+    SCOPED_TRACE(name);
+    // The game-over pictures are shown in the palette already loaded.
+    const platform::Vga vga = shown(name, platform::kMode320x200x256, 1);
+    expectReadable(vga, play, 36, 113, 11, 6 + 5, 25.0);  // "WAVE: 10" or "LEVEL: 999"
+    expectReadable(vga, play, 36, 207, 11, 7 + 7, 25.0);  // "SCORE: " and its digits
+  }
+}
+
+TEST(ArtworkLibrary, TheTwoGameOverLooksDiffer) {
+  const platform::Vga one = shown("endgame1.pcx", platform::kMode320x200x256, 1);
+  const platform::Vga two = shown("endgame2.pcx", platform::kMode320x200x256, 1);
+  int different = 0;
+  for (int i = 0; i < 320 * 200; ++i) different += one.pagePixels(0)[i] != two.pagePixels(0)[i];
+  EXPECT_GT(different, 320 * 200 / 2);
+}
+
+TEST(ArtworkLibrary, HighScoreRowsReadInColour0) {
+  const platform::Vga vga = shown("highscrn.pcx", platform::kMode320x200x256);
+  const std::vector<uint8_t> dac(vga.dac().begin(), vga.dac().end());
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << i);
+    const int y = 114 + 12 * i;
+    expectReadable(vga, dac, 0, 37, y, 12, 35.0);
+    expectReadable(vga, dac, 0, 138, y, 6, 35.0);
+    expectReadable(vga, dac, 0, 267, y, 2, 35.0);
+  }
+}
+
+TEST(ArtworkLibrary, LevelPicturesAllDiffer) {
+  std::set<std::vector<uint8_t>> pages;
+  for (int level = 1; level <= 10; ++level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "LEVEL%02d.PCX", level);
+    const platform::Vga vga = shown(name, platform::kMode320x400x256);
+    const auto page = vga.pagePixels(0);
+    std::vector<uint8_t> key(page.begin(), page.end());
+    key.insert(key.end(), vga.dac().begin(), vga.dac().end());
+    EXPECT_TRUE(pages.insert(key).second) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+#include "library/library_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "library_fixtures.h"
+
+namespace {
+
+using namespace library_test;
+
+// A one-pixel picture at (0, 0) whose only pixel is `value`, with its own palette.
+std::vector<uint8_t> marker(uint8_t value) {
+  return mkres::encodePcx256(filledImage(1, 1, value), rulePalette(value));
+}
+
+mkres::LibraryEntry typed(const std::string& name, uint8_t type, std::vector<uint8_t> data) {
+  mkres::LibraryEntry entry = pcxEntry(name, std::move(data));
+  entry.type = type;
+  return entry;
+}
+
+struct LookupCase {
+  const char* label;
+  std::vector<uint8_t> library;
+  const char* query;
+  int16_t expected;
+  int shownValue;  // the pixel at (0, 0) after a show; -1 when nothing may be drawn
+};
+
+std::vector<LookupCase> lookupCases() {
+  using mkres::buildLibrary;
+  std::vector<LookupCase> cases;
+  cases.push_back({"lower-case query finds the upper-case entry",
+                   buildLibrary({pcxEntry("MENUSCRN.PCX", marker(11))}), "menuscrn.pcx", 0, 11});
+  cases.push_back({"mixed-case query", buildLibrary({pcxEntry("LEVEL01.PCX", marker(12))}),
+                   "Level01.Pcx", 0, 12});
+  cases.push_back({"a stored lower-case name is never found",
+                   buildLibrary({pcxEntry("menuscrn.pcx", marker(13))}), "menuscrn.pcx", -2, -1});
+  cases.push_back(
+      {"the first of two equal names wins",
+       buildLibrary({pcxEntry("TWIN.PCX", marker(14)), pcxEntry("TWIN.PCX", marker(15))}),
+       "twin.pcx", 0, 14});
+  cases.push_back({"entries before the match are skipped by their length",
+                   buildLibrary({pcxEntry("A.PCX", marker(16)), pcxEntry("B.PCX", marker(17)),
+                                 pcxEntry("C.PCX", marker(18))}),
+                   "C.PCX", 0, 18});
+  cases.push_back(
+      {"a missing name", buildLibrary({pcxEntry("A.PCX", marker(19))}), "Z.PCX", -2, -1});
+  cases.push_back({"an empty file", {}, "A.PCX", -2, -1});
+  cases.push_back({"a header cut short", std::vector<uint8_t>(100, 0), "", -2, -1});
+  {
+    std::vector<uint8_t> cut = buildLibrary({pcxEntry("A.PCX", marker(20))});
+    cut.resize(127);
+    cases.push_back({"the only header one byte short", cut, "A.PCX", -2, -1});
+  }
+  cases.push_back({"a prefix of a stored name does not match",
+                   buildLibrary({pcxEntry("AB.PCX", marker(21))}), "AB.PC", -2, -1});
+  cases.push_back({"a stored prefix of the query does not match",
+                   buildLibrary({pcxEntry("AB.PC", marker(22))}), "AB.PCX", -2, -1});
+  cases.push_back({"a name too long for the field is never found",
+                   buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(23))}), "ABCDEFGHIJKLMN", -2,
+                   -1});
+  cases.push_back({"a thirteen-character name is found",
+                   buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(24))}), "abcdefghijklm", 0, 24});
+  {
+    mkres::LibraryEntry lying = pcxEntry("A.PCX", marker(25));
+    lying.length = 0xFFFFFFF0u;
+    cases.push_back({"a skip past the end of the file ends the scan",
+                     buildLibrary({lying, pcxEntry("B.PCX", marker(26))}), "B.PCX", -2, -1});
+  }
+  for (uint8_t type : {0, 2, 3, 4, 5, 6, 7, 8, 255}) {
+    cases.push_back(
+        {"an unsupported type", buildLibrary({typed("T.PCX", type, marker(27))}), "T.PCX", -3, -1});
+  }
+  {
+    std::vector<uint8_t> notPcx = marker(28);
+    notPcx[0] = 0x0B;
+    cases.push_back({"data that does not begin with 0x0A",
+                     buildLibrary({pcxEntry("N.PCX", notPcx)}), "N.PCX", -3, -1});
+  }
+  cases.push_back({"an empty entry", buildLibrary({pcxEntry("E.PCX", {})}), "E.PCX", -3, -1});
+  return cases;
+}
+
+TEST(LibraryLookup, ResultsAndTheEntryShown) {
+  for (const LookupCase& c : lookupCases()) {
+    SCOPED_TRACE(c.label);
+    platform::Vga vga;
+    prepareVga(vga, platform::kMode320x200x256);
+    const std::vector<uint8_t> before = dacOf(vga);
+    EXPECT_EQ(show(c.library, c.query, 0, vga), c.expected);
+    if (c.shownValue < 0) {
+      EXPECT_EQ(changedPixels(vga), 0);
+      EXPECT_EQ(dacOf(vga), before);
+    } else {
+      EXPECT_EQ(vga.pixel(0, 0, 0), c.shownValue);
+      EXPECT_EQ(changedPixels(vga), 1);
+      EXPECT_EQ(dacOf(vga), paletteBytes(rulePalette(c.shownValue), 256));
+    }
+  }
+}
+
+TEST(LibraryLookup, TextModeFailsOnceTheEntryIsFound) {
+  platform::Vga vga;  // starts in the text mode
+  const auto library = mkres::buildLibrary({pcxEntry("A.PCX", marker(30))});
+  const std::vector<uint8_t> before = dacOf(vga);
+  EXPECT_EQ(show(library, "A.PCX", 0, vga), -3);
+  EXPECT_EQ(show(library, "B.PCX", 0, vga), -2);
+  EXPECT_EQ(dacOf(vga), before);
+}
+
+TEST(LibraryLookup, SearchKeyUpperCasesLettersOnly) {
+  const auto key = library::makeSearchKey("az.09_{~}");
+  ASSERT_TRUE(key.has_value());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(key->data())), "AZ.09_{~}");
+  EXPECT_FALSE(library::makeSearchKey(nullptr).has_value());
+  EXPECT_FALSE(library::makeSearchKey("ABCDEFGHIJKLMN").has_value());
+}
+
+// A source that cannot be positioned at all.
+class UnseekableSource final : public library::ByteSource {
+ public:
+  bool seek(uint64_t) override { return false; }
+  std::size_t read(std::span<uint8_t>) override { return 0; }
+};
+
+TEST(LibraryLookup, RewindFailureGivesMinusOne) {
+  platform::Vga vga;
+  prepareVga(vga, platform::kMode320x200x256);
+  UnseekableSource source;
+  EXPECT_EQ(library::showPicture(source, "A.PCX", 0, vga), -1);
+  EXPECT_EQ(changedPixels(vga), 0);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Assembles an image library: for each entry a 128-byte header (name, type, length) followed by
+// its data, one after the other, ending right after the last entry's data.
+namespace mkres {
+
+struct LibraryEntry {
+  std::string name;  // stored as given, cut to 13 characters
+  uint8_t type = 1;  // PCX picture
+  std::vector<uint8_t> data;
+  std::optional<uint32_t> length;  // the data's size unless given
+};
+
+std::vector<uint8_t> buildLibrary(const std::vector<LibraryEntry>& entries);
+std::string upperCase(std::string name);
+bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace mkres

@@ -1,0 +1,78 @@
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mkres/artwork.h"
+#include "mkres/library_writer.h"
+#include "mkres/pcx_encoder.h"
+#include "mkres/preview.h"
+#include "platform/frame.h"
+
+// mkres OUTPUT.res [--png DIR]
+// Draws every picture of the game and writes the image library; with --png also each picture
+// as a PNG, in its own palette, for review: 320-pixel-wide pictures are widened to 640 (and the
+// 200-line ones made 400 tall) so that they look about as they do on a 4:3 screen; and a few
+// screens put together from the library as the game shows them.
+namespace {
+
+bool writePicturePng(const mkres::Picture& picture, const std::string& directory) {
+  const int scaleX = picture.image.width <= 320 ? 2 : 1;
+  const int scaleY = picture.image.height <= 200 ? 2 : 1;
+  platform::Frame frame;
+  frame.width = picture.image.width * scaleX;
+  frame.height = picture.image.height * scaleY;
+  frame.argb.resize(static_cast<std::size_t>(frame.width) * frame.height);
+  for (std::size_t i = 0; i < frame.argb.size(); ++i) {
+    const int x = static_cast<int>(i % frame.width) / scaleX;
+    const int y = static_cast<int>(i / frame.width) / scaleY;
+    const int index = picture.image.at(x, y);
+    frame.argb[i] = 0xFF000000u |
+                    (static_cast<uint32_t>(mkres::dacTo8Bit(picture.palette[index * 3])) << 16) |
+                    (static_cast<uint32_t>(mkres::dacTo8Bit(picture.palette[index * 3 + 1])) << 8) |
+                    mkres::dacTo8Bit(picture.palette[index * 3 + 2]);
+  }
+  return platform::writePng(frame, directory + "/" + mkres::upperCase(picture.name) + ".png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string output;
+  std::string pngDirectory;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--png" && i + 1 < argc) {
+      pngDirectory = argv[++i];
+    } else if (output.empty()) {
+      output = argument;
+    } else {
+      output.clear();
+      break;
+    }
+  }
+  if (output.empty()) {
+    std::fprintf(stderr, "usage: mkres OUTPUT.res [--png DIR]\n");
+    return 2;
+  }
+  const std::vector<mkres::Picture> pictures = mkres::drawAllPictures();
+  const std::vector<uint8_t> library = mkres::buildGameLibrary(pictures);
+  if (!mkres::writeFile(output, library)) {
+    std::fprintf(stderr, "mkres: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  if (!pngDirectory.empty()) {
+    std::filesystem::create_directories(pngDirectory);
+    for (const mkres::Picture& picture : pictures) {
+      if (!writePicturePng(picture, pngDirectory)) {
+        std::fprintf(stderr, "mkres: cannot write a PNG into %s\n", pngDirectory.c_str());
+        return 1;
+      }
+    }
+    if (!mkres::writePreviews(library, pngDirectory)) {
+      std::fprintf(stderr, "mkres: cannot write the previews into %s\n", pngDirectory.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}

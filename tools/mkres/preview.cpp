@@ -1,0 +1,154 @@
+#include "mkres/preview.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "library/byte_source.h"
+#include "library/show_picture.h"
+#include "platform/frame.h"
+#include "platform/vga.h"
+#include "platform/video_mode.h"
+
+namespace mkres {
+
+namespace {
+
+void show(platform::Vga& vga, const std::vector<uint8_t>& library, const char* name, int flags) {
+  library::MemorySource source(library);
+  library::showPicture(source, name, static_cast<int16_t>(flags), vga);
+}
+
+// Copies a sprite-page rectangle anchored (lower-left) at (sx, sy) to (dx, dy) on `page`.
+void blit(platform::Vga& vga, int sx, int sy, int w, int h, int page, int dx, int dy) {
+  std::vector<uint8_t> buffer(static_cast<std::size_t>(w) * h);
+  vga.setActivePage(3);
+  vga.moveTo(static_cast<int16_t>(sx), static_cast<int16_t>(sy));
+  vga.getImage(buffer, static_cast<int16_t>(w), static_cast<int16_t>(h));
+  vga.setActivePage(static_cast<int16_t>(page));
+  vga.moveTo(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
+  vga.putImage(buffer, static_cast<int16_t>(w), static_cast<int16_t>(h));
+}
+
+void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
+  vga.setColour(static_cast<int16_t>(colour));
+  vga.moveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  vga.drawText(std::span<const char>(s.data(), s.size()));
+}
+
+bool save(const platform::Vga& vga, const std::string& path) {
+  platform::Frame frame;
+  platform::renderVisiblePage(vga, frame);
+  // Doubled in both directions for a comfortable look.
+  platform::Frame big;
+  big.width = frame.width * 2;
+  big.height = frame.height * 2;
+  big.argb.resize(static_cast<std::size_t>(big.width) * big.height);
+  for (int y = 0; y < big.height; ++y) {
+    for (int x = 0; x < big.width; ++x) {
+      big.argb[static_cast<std::size_t>(y) * big.width + x] =
+          frame.argb[static_cast<std::size_t>(y / 2) * frame.width + x / 2];
+    }
+  }
+  return platform::writePng(big, path);
+}
+
+void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int tileSet) {
+  vga.setMode(platform::kMode320x200x256);
+  vga.setActivePage(2);
+  show(vga, library, "mainscrn.pcx", 0);
+  vga.setActivePage(3);
+  show(vga, library, "sprites.pcx", 0);
+  vga.copyPage(2, 0);
+  vga.setVisualPage(0);
+  // Settled tiles in every well, a rising piece, the queue, markers and the texts.
+  for (int w = 1; w <= 8; ++w) {
+    for (int r = 1; r <= 2 + (w * 3) % 7; ++r) {
+      for (int c = 1; c <= 6; ++c) {
+        if ((c + r + w) % 4 == 0) continue;
+        const int t = (c + 2 * r + w) % 8 + 1;
+        blit(vga, 8 * t + tileSet - 7, 6, 6, 6, 0, 39 * w + 6 * c - 40, 6 * r + 53);
+      }
+    }
+    const int t = w;
+    const int boxX = 39 * w + 6 * 2 - 40;
+    const int boxY = 6 * 15 + 47;
+    const int cells[4][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}};
+    for (const auto& cell : cells) {
+      blit(vga, 8 * t + tileSet - 7, 6, 6, 6, 0, boxX + 6 * cell[0], boxY + 6 + 6 * cell[1]);
+    }
+  }
+  for (int i = 1; i <= 12; ++i) {
+    const int t = (i * 3) % 8 + 1;
+    const int cells[4][2] = {{0, 1}, {1, 1}, {2, 1}, {1, i % 2 == 0 ? 0 : 2}};
+    for (const auto& cell : cells) {
+      blit(vga, 8 * t + tileSet - 7, 6, 6, 6, 0, 15 + 25 * (i - 1) + 6 * cell[0],
+           13 + 6 + 6 * cell[1]);
+    }
+  }
+  blit(vga, 1, 30, 35, 22, 0, 39 * 2 + 5, 198);
+  blit(vga, 39 * 3 + 1, 70, 36, 19, 0, 39 * 3 + 5, 51);
+  blit(vga, 39 * 5 + 1, 70, 36, 19, 0, 39 * 5 + 5, 51);
+  vga.setActivePage(0);
+  text(vga, 113, 11, "WAVE: 3", 36);
+  text(vga, 207, 11, "SCORE: 12345", 36);
+}
+
+}  // namespace
+
+bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory) {
+  platform::Vga vga;
+  bool ok = true;
+
+  playScreen(vga, library, 0);
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY.png");
+  playScreen(vga, library, 64);
+  blit(vga, 1, 182, 138, 55, 0, 91, 122);
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-SET2-READY.png");
+  playScreen(vga, library, 0);
+  blit(vga, 1, 126, 138, 55, 0, 91, 122);
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-QUIT.png");
+  playScreen(vga, library, 0);
+  blit(vga, 140, 126, 138, 55, 0, 91, 122);
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-COMPLETE.png");
+
+  // Game over: the pictures in the play palette with the level and score on them, and the final
+  // screen with its message.
+  for (int look = 1; look <= 2; ++look) {
+    playScreen(vga, library, 0);
+    vga.setActivePage(1);
+    show(vga, library, look == 1 ? "endgame1.pcx" : "endgame2.pcx", 1);
+    text(vga, 113, 11, "LEVEL: 4", 36);
+    text(vga, 207, 11, "SCORE: 12345", 36);
+    vga.setVisualPage(1);
+    ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER" + std::to_string(look) + ".png");
+  }
+  playScreen(vga, library, 0);
+  vga.setActivePage(0);
+  vga.setColour(0);
+  vga.fillRectangle(108, 183, 3, 10);
+  vga.fillRectangle(4, 314, 14, 31);
+  text(vga, 113, 11, "LEVEL: 4", 36);
+  text(vga, 44, 26, "Game Over  - -  Press Any Key", 36);
+  ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER-FINAL.png");
+
+  vga.setMode(platform::kMode320x200x256);
+  show(vga, library, "highscrn.pcx", 0);
+  const char* names[7] = {"ALICE", "BOB", "CAROLINE", "D", " ", " ", " "};
+  const char* scores[7] = {"123456", "45210", "8020", "20", "0", "0", "0"};
+  const char* levels[7] = {"12", "7", "3", "1", "0", "0", "0"};
+  for (int i = 0; i < 7; ++i) {
+    const int y = 114 + 12 * i;
+    std::array<char, 12> name{};
+    std::memcpy(name.data(), names[i], std::strlen(names[i]));
+    vga.setColour(0);
+    vga.moveTo(37, static_cast<int16_t>(y));
+    vga.drawText(name);
+    text(vga, 138, y, scores[i], 0);
+    text(vga, 267, y, levels[i], 0);
+  }
+  ok = ok && save(vga, directory + "/PREVIEW-HIGHSCORES.png");
+  return ok;
+}
+
+}  // namespace mkres
