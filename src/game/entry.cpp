@@ -1,38 +1,95 @@
 #include "game/entry.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
+#include "game/game_state.h"
+#include "game/wave_loop.h"
+#include "library/image_library.h"
 #include "platform/kit.h"
+#include "screens/help.h"
+#include "screens/high_scores.h"
+#include "screens/opening.h"
+#include "sound/sounds.h"
 
-// A first program that shows the machine works: the display test, then a screen drawn on a hidden
-// page and flipped into view; Q returns to the mode found at start.
+namespace {
+
+constexpr const char* kLibraryFileName = "quiventa.res";
+// Exit statuses.
+constexpr int kDisplayTooWeak = 1;
+constexpr int kLibraryMissing = 2;
+
+int16_t savedVideoMode = 0;
+
+// The artwork file must be there before anything is shown; the message says where it was looked
+// for.
+bool libraryFileOpens() {
+  const int16_t handle = kit::openLibraryFile(kLibraryFileName);
+  if (handle != 0) {
+    kit::closeLibraryFile(handle);
+    return true;
+  }
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::current_path(error);
+  const std::string where = error ? std::string("the current directory") : directory.string();
+  std::fprintf(stderr, "quiventa: cannot open the image library \"%s\" in %s\n", kLibraryFileName,
+               where.c_str());
+  std::fflush(stderr);
+  return false;
+}
+
+// Runs the main menu until Q.
+void mainMenu() {
+  int16_t quitFlag = 0;
+  while (quitFlag == 0) {
+    kit::setActivePage(0);
+    kit::setVisualPage(0);
+    gameState.drawPage = 1;
+    const int16_t handle = kit::openLibraryFile(kLibraryFileName);
+    kit::showLibraryPicture("menuscrn.pcx", 0, handle);
+    kit::closeLibraryFile(handle);
+    const kit::KeyCode key = kit::readKey();
+    if (key.ascii == 'S' || key.ascii == 's') {
+      playStartJingle();
+      playGame();
+    } else if (key.ascii == 'Q' || key.ascii == 'q') {
+      quitFlag = 1;
+    } else if (key.ascii == 'V' || key.ascii == 'v') {
+      showHighScores();
+    } else if (key.ascii == 0 && key.scan == platform::scan::kF1) {
+      showHelp();
+    }
+  }
+}
+
+}  // namespace
+
 int runQuiventa() {
   if (kit::testVideoMode(platform::kMode320x400x256, 2) == 0) {
     std::fputs("This program requires a 320 ", stdout);
     std::fputs("x 400 MCGA graphics mode.\n", stdout);
     std::fputs("With at least 2 pages of video memory.\n", stdout);
     std::fflush(stdout);
-    return 1;
+    return kDisplayTooWeak;
   }
+  if (!libraryFileOpens()) return kLibraryMissing;
+
   kit::seedRandom(static_cast<uint16_t>(kit::calendarSeconds() & 0xFFFF));
-  const int16_t savedVideoMode = kit::getVideoMode();
+  savedVideoMode = kit::getVideoMode();
+  kit::setVideoMode(kit::bestVideoMode(640, 480, 1));
+  kit::numLockOn();
+  showMakerSplash();
+  buildSoundSequences();
+  initHighScores();
+  kit::setVideoMode(platform::kMode320x400x256);
+  showTitle();
   kit::setVideoMode(platform::kMode320x200x256);
-  kit::setActivePage(1);
-  for (int16_t i = 0; i < 8; ++i) {
-    kit::setColour(static_cast<int16_t>(32 + i * 3));
-    kit::fillRectangle(static_cast<int16_t>(5 + 39 * i), static_cast<int16_t>(40 + 39 * i), 54,
-                       173);
-  }
-  kit::setColour(15);
-  kit::moveTo(100, 30);
-  kit::drawText("QUIVENTA", 8);
-  kit::moveTo(60, 190);
-  kit::drawText("Press Q to quit", 15);
-  kit::setVisualPage(1);
-  for (;;) {
-    const kit::KeyCode key = kit::readKey();
-    if (key.ascii == 'Q' || key.ascii == 'q') break;
-  }
+  showCredits();
+
+  mainMenu();
+
   kit::setVideoMode(savedVideoMode);
   return 0;
 }

@@ -41,6 +41,8 @@ struct ProgramExit {
 Machine& machine();
 Backend& backend();
 void attachBackend(Backend& backend);
+// Back to a backend on which time passes silently and no key ever comes.
+void detachBackend();
 // A fresh machine: text mode, empty keyboard, time 0. For tests and the replay tool.
 void resetMachine();
 // Moves emulated time to `cycles`, presenting every retrace and stepping the speaker on the way.

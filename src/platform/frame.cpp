@@ -89,4 +89,16 @@ bool writePng(const Frame& frame, const std::string& path) {
          0;
 }
 
+Viewport fourByThreeViewport(int windowWidth, int windowHeight) {
+  Viewport viewport{0, 0, windowWidth, windowHeight};
+  if (windowWidth * 3 > windowHeight * 4) {
+    viewport.width = windowHeight * 4 / 3;
+    viewport.x = (windowWidth - viewport.width) / 2;
+  } else {
+    viewport.height = windowWidth * 3 / 4;
+    viewport.y = (windowHeight - viewport.height) / 2;
+  }
+  return viewport;
+}
+
 }  // namespace platform

@@ -25,4 +25,15 @@ inline uint8_t dacTo8Bit(uint8_t level) {
 uint64_t visibleFrameHash(const Vga& vga);
 bool writePng(const Frame& frame, const std::string& path);
 
+// Where the picture goes in a window of the given size: the largest 4:3 area, centred, since every
+// mode filled the old monitor's 4:3 screen. The rest shows black bars.
+struct Viewport {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const Viewport&, const Viewport&) = default;
+};
+Viewport fourByThreeViewport(int windowWidth, int windowHeight);
+
 }  // namespace platform

@@ -32,6 +32,9 @@ Backend& backend() {
 void attachBackend(Backend& backend) {
   currentBackend = &backend;
 }
+void detachBackend() {
+  currentBackend = &detachedBackend;
+}
 void resetMachine() {
   currentMachine = std::make_unique<Machine>();
 }

@@ -244,6 +244,7 @@ void SdlBackend::pumpEvents(Machine& machine) {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT) throw ProgramExit{0};
     if (event.type == SDL_KEYDOWN) handleKey(machine, event);
+    if (event.type == SDL_WINDOWEVENT) windowNeedsPaint_ = true;
   }
 }
 
@@ -262,7 +263,28 @@ void SdlBackend::handleKey(Machine& machine, const SDL_Event& event) {
 }
 
 void SdlBackend::present(const Machine& machine) {
-  renderVisiblePage(machine.vga, frame_);
+  // Most retraces show what the last one showed (a menu waiting, a pause): skip those.
+  const Vga& vga = machine.vga;
+  showing_.clear();
+  showing_.push_back(static_cast<uint8_t>(vga.mode().number));
+  const auto page = vga.pagePixels(vga.visualPage());
+  showing_.insert(showing_.end(), page.begin(), page.end());
+  showing_.insert(showing_.end(), vga.dac().begin(), vga.dac().end());
+  if (vga.mode().text) {
+    const TextScreen& text = vga.textScreen();
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+      for (int column = 0; column < TextScreen::kColumns; ++column) {
+        showing_.push_back(text.cell(column, row).character);
+        showing_.push_back(text.cell(column, row).attribute);
+      }
+    }
+    showing_.push_back(static_cast<uint8_t>(text.cursorColumn()));
+    showing_.push_back(static_cast<uint8_t>(text.cursorRow()));
+  }
+  if (!windowNeedsPaint_ && showing_ == shown_) return;
+  shown_.swap(showing_);
+  windowNeedsPaint_ = false;
+  renderVisiblePage(vga, frame_);
   if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -275,15 +297,8 @@ void SdlBackend::present(const Machine& machine) {
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  // Every mode filled the old monitor's 4:3 picture; black bars take up the rest.
-  SDL_Rect target{0, 0, outputWidth, outputHeight};
-  if (outputWidth * 3 > outputHeight * 4) {
-    target.w = outputHeight * 4 / 3;
-    target.x = (outputWidth - target.w) / 2;
-  } else {
-    target.h = outputWidth * 3 / 4;
-    target.y = (outputHeight - target.h) / 2;
-  }
+  const Viewport viewport = fourByThreeViewport(outputWidth, outputHeight);
+  const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);

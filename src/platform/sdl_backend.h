@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/frame.h"
@@ -51,6 +52,10 @@ class SdlBackend final : public Backend {
   int textureWidth_ = 0;
   int textureHeight_ = 0;
   Frame frame_;
+  // What was last put on the window; an unchanged screen is not presented again.
+  std::vector<uint8_t> shown_;
+  std::vector<uint8_t> showing_;
+  bool windowNeedsPaint_ = true;
 
   // Emulated cycle `originCycles_` happened at wall time `originWall_`.
   uint64_t originCycles_ = 0;

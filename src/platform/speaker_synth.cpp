@@ -35,7 +35,7 @@ void SpeakerSynth::render(std::span<int16_t> out) {
       const uint64_t phase = (at - phaseStart_) % divisor_;
       target = phase < divisor_ / 2u ? amplitude_ : -amplitude_;
     }
-    smoothed_ += (target - smoothed_) / 2;
+    smoothed_ = (smoothed_ + target) / 2;
     sample = static_cast<int16_t>(smoothed_);
     ++samples_;
   }

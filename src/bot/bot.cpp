@@ -1,0 +1,165 @@
+#include "bot/bot.h"
+
+#include <algorithm>
+
+#include "game/game_state.h"
+#include "game/wells.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+struct Plan {
+  int turns = 0;  // quarter turns still to make
+  int moves = 0;  // columns to go: negative left, positive right
+  int value = -1000000;
+};
+
+// Rises well w's piece (in place) as far as it would go, without stamping.
+void riseToStop(int16_t w) {
+  Well& well = wells[w];
+  PiecePattern& p = patterns[w];
+  while (well.y > 1 && hitsAbove(w) == 0) --well.y;
+  while (well.y == 1 && p.ring[kTL] == 0 && p.ring[kT] == 0 && p.ring[kTR] == 0 &&
+         hitsAbove(w) == 0) {
+    p.ring[kTL] = p.ring[kL];
+    p.ring[kL] = p.ring[kBL];
+    p.ring[kBL] = 0;
+    p.ring[kT] = p.centre;
+    p.centre = p.ring[kB];
+    p.ring[kB] = 0;
+    p.ring[kTR] = p.ring[kR];
+    p.ring[kR] = p.ring[kBR];
+    p.ring[kBR] = 0;
+  }
+}
+
+// How good well w's grid is: full rows count most, then holes behind overhangs, then depth.
+int judgeGrid(int16_t w) {
+  const Well& well = wells[w];
+  int fullRows = 0;
+  int holes = 0;
+  int deepest = 0;
+  for (int r = 1; r <= kWellRows; ++r) {
+    int filled = 0;
+    for (int c = 1; c <= kWellColumns; ++c) {
+      if (well.cells[r][c] > 0) {
+        ++filled;
+        deepest = std::max(deepest, r);
+      }
+    }
+    if (filled == kWellColumns) ++fullRows;
+  }
+  for (int c = 1; c <= kWellColumns; ++c) {
+    bool below = false;  // a tile further down the column hides the empty cells above it
+    for (int r = kWellRows; r >= 1; --r) {
+      if (well.cells[r][c] > 0) {
+        below = true;
+      } else if (below) {
+        ++holes;
+      }
+    }
+  }
+  return 1000 * fullRows - 40 * holes - 6 * deepest - (deepest >= 16 ? 500 : 0);
+}
+
+Plan bestPlan(int16_t w) {
+  const Well savedWell = wells[w];
+  const PiecePattern savedPattern = patterns[w];
+  const int16_t savedCurrent = gameState.currentWell;
+  gameState.currentWell = w;
+  Plan best;
+  for (int turns = 0; turns < 4; ++turns) {
+    for (int moves = -3; moves <= 3; ++moves) {
+      wells[w] = savedWell;
+      patterns[w] = savedPattern;
+      for (int t = 0; t < turns; ++t) turnPiece();
+      for (int m = 0; m < std::abs(moves); ++m) {
+        if (moves < 0) {
+          movePieceLeft();
+        } else {
+          movePieceRight();
+        }
+      }
+      riseToStop(w);
+      stampPiece(w);
+      // Fewer keys break ties: the piece keeps rising while they are typed.
+      const int value = judgeGrid(w) - turns - std::abs(moves);
+      if (value > best.value) best = Plan{turns, moves, value};
+    }
+  }
+  wells[w] = savedWell;
+  patterns[w] = savedPattern;
+  gameState.currentWell = savedCurrent;
+  return best;
+}
+
+platform::KeyCode named(const char* name) {
+  return *platform::keyCodeFromName(name);
+}
+
+std::string nameOf(platform::KeyCode key) {
+  if (key.ascii == platform::ascii::kSpace) return "Space";
+  if (key.ascii == platform::ascii::kEnter) return "Enter";
+  return std::string(1, static_cast<char>(key.ascii));
+}
+
+// At a waiting read: Enter, then S (or Q once the games are played), and so on. The Enter ends a
+// name line or an any-key wait; at the menu it only redraws.
+bool typeAtWaitingRead(platform::Machine& machine, int games, BotRecord& record, bool& enterNext) {
+  platform::KeyCode key;
+  if (enterNext) {
+    key = named("Enter");
+  } else if (record.gamesStarted < games) {
+    key = named("S");
+    ++record.gamesStarted;
+  } else {
+    key = named("Q");
+  }
+  enterNext = !enterNext;
+  machine.keys.push(key);
+  ++record.keysTyped;
+  record.script.append(nameOf(key)).append("\n");
+  return true;
+}
+
+}  // namespace
+
+platform::KeyCode botChooseKey() {
+  const int16_t current = gameState.currentWell;
+  if (current < 1 || current > kWellCount) return {};
+  if (wells[current].active != 1) {
+    // Go to the newest piece: the one with the most rows still to rise.
+    int16_t target = 0;
+    for (int16_t w = 1; w <= kWellCount; ++w) {
+      if (wells[w].active == 1 && (target == 0 || wells[w].y > wells[target].y)) target = w;
+    }
+    if (target == 0) return {};
+    const int right = (target - current + kWellCount) % kWellCount;
+    return right <= kWellCount / 2 ? named("X") : named("Z");
+  }
+  const Plan plan = bestPlan(current);
+  if (plan.turns > 0) return named("5");
+  if (plan.moves < 0) return named("4");
+  if (plan.moves > 0) return named("6");
+  return named("Space");
+}
+
+void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record) {
+  static BotRecord ownRecord;
+  static bool enterNext = true;
+  BotRecord* target = record != nullptr ? record : &ownRecord;
+  *target = BotRecord{};
+  enterNext = true;
+  backend.onPoll([target](platform::Machine& machine, uint64_t poll) {
+    if (!machine.keys.empty()) return;
+    const platform::KeyCode key = botChooseKey();
+    if (key.ascii == 0 && key.scan == 0) return;
+    machine.keys.push(key);
+    ++target->keysTyped;
+    target->script.append("@").append(std::to_string(poll)).append(":");
+    target->script.append(nameOf(key)).append("\n");
+  });
+  backend.onAwaitKey([target, games](platform::Machine& machine) {
+    return typeAtWaitingRead(machine, games, *target, enterNext);
+  });
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/headless_backend.h"
+#include "platform/key_code.h"
+
+// A simple player for headless runs: it picks the well with the newest rising piece, tries every
+// turn and sideways move for the place that clears rows and leaves the fewest holes, steers the
+// piece there and sends it up with Space. At the menu it starts games and finally quits.
+
+struct BotRecord {
+  int gamesStarted = 0;
+  uint64_t keysTyped = 0;
+  // The keys typed, as a key script ("@N:KEY" for polls, "KEY" for waiting reads).
+  std::string script;
+};
+
+// Makes the bot the backend's player: it plays `games` games from the main menu, then quits.
+// `record`, when given, is filled as it plays and must outlive the run.
+void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record = nullptr);
+
+// The key the bot would press now for the game as it stands; ascii and scan 0 for none.
+platform::KeyCode botChooseKey();

@@ -1,0 +1,126 @@
+#include "bot/replay.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "game/entry.h"
+#include "game/game_state.h"
+#include "game/wave_loop.h"
+#include "game/wells.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+// Stays attached after a run so that nothing points at a backend that is gone.
+platform::HeadlessBackend idleBackend;
+
+bool writeFrame(const std::string& path) {
+  const platform::Vga& vga = platform::machine().vga;
+  const std::span<const uint8_t> pixels = vga.pagePixels(vga.visualPage());
+  const std::span<const uint8_t> dac = vga.dac();
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(pixels.data()),
+             static_cast<std::streamsize>(pixels.size()));
+  file.write(reinterpret_cast<const char*>(dac.data()), static_cast<std::streamsize>(dac.size()));
+  return static_cast<bool>(file);
+}
+
+}  // namespace
+
+bool typeKeyScript(std::string_view script, platform::HeadlessBackend& backend,
+                   std::string& error) {
+  std::istringstream tokens{std::string(script)};
+  std::string token;
+  while (tokens >> token) {
+    std::string_view name = token;
+    uint64_t poll = 0;
+    if (token.size() > 1 && token[0] == '@') {
+      const std::size_t colon = token.find(':');
+      const char* first = token.data() + 1;
+      const char* last = token.data() + (colon == std::string::npos ? token.size() : colon);
+      const std::from_chars_result number = std::from_chars(first, last, poll);
+      if (colon == std::string::npos || number.ptr != last || number.ec != std::errc{} ||
+          poll == 0) {
+        error = "bad key script token \"" + token + "\": expected @N:KEY with N from 1";
+        return false;
+      }
+      name = std::string_view(token).substr(colon + 1);
+    }
+    const std::optional<platform::KeyCode> key = platform::keyCodeFromName(name);
+    if (!key) {
+      error = "bad key script token \"" + token + "\": unknown key";
+      return false;
+    }
+    if (poll > 0) {
+      backend.typeBeforePoll(poll, *key);
+    } else {
+      backend.typeWhenAwaited(*key);
+    }
+  }
+  return true;
+}
+
+std::string risingStepLine(uint64_t step) {
+  std::string active;
+  std::string blocked;
+  for (int w = 1; w <= kWellCount; ++w) {
+    active += wells[w].active != 0 ? '1' : '0';
+    blocked += wells[w].blocked != 0 ? '1' : '0';
+  }
+  std::ostringstream line;
+  line << "step " << step << " level " << gameState.level << " wave " << gameState.wave << " score "
+       << gameState.score << " active " << active << " blocked " << blocked;
+  return line.str();
+}
+
+std::string gameEndText() {
+  std::ostringstream text;
+  text << "game over level " << gameState.level << " score " << gameState.score << '\n';
+  for (int w = 1; w <= kWellCount; ++w) {
+    text << "well " << w << '\n';
+    for (int r = 1; r <= kWellRows; ++r) {
+      for (int c = 1; c <= kWellColumns; ++c) text << wells[w].cells[r][c];
+      text << '\n';
+    }
+  }
+  return text.str();
+}
+
+int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error) {
+  platform::resetMachine();
+  resetGameGlobals();
+  platform::HeadlessBackend backend(options.seed);
+  if (!typeKeyScript(options.keyScript, backend, error)) return 2;
+
+  uint64_t step = 0;
+  bool framesWritten = true;
+  gameObservers.risingStepDone = [&] {
+    ++step;
+    if (options.trace) out << risingStepLine(step) << '\n';
+    for (const FrameRequest& frame : options.frames) {
+      if (frame.risingStep == step && !writeFrame(frame.path)) {
+        error = "cannot write the frame file " + frame.path;
+        framesWritten = false;
+      }
+    }
+    if (options.afterRisingStep) options.afterRisingStep(step);
+  };
+  gameObservers.gameEnded = [&] { out << gameEndText(); };
+
+  if (options.prepare) options.prepare(backend);
+  platform::attachBackend(backend);
+  int status = 0;
+  try {
+    status = runQuiventa();
+  } catch (const platform::ProgramExit& exit) {
+    status = exit.status;
+  }
+  platform::attachBackend(idleBackend);
+  gameObservers = GameObservers{};
+  out.flush();
+  if (!framesWritten) return 2;
+  return status;
+}

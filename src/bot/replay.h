@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless_backend.h"
+
+// Runs the whole program headless from a 16-bit seed and a key script, and reports what happened
+// as plain text: the engine of quiventa-replay and of the recorded-game tests.
+
+struct FrameRequest {
+  uint64_t risingStep = 0;  // written after this rising step's keyboard passes (from 1)
+  std::string path;         // 64,000 palette indices, top row first, then the 768 DAC bytes
+};
+
+struct ReplayOptions {
+  uint16_t seed = 0;
+  std::string keyScript;
+  bool trace = false;  // one line per rising step
+  std::vector<FrameRequest> frames;
+  // For tests: called once the script is typed, before the program starts, and after every
+  // rising step's passes (with the step number, after the trace line and the frames).
+  std::function<void(platform::HeadlessBackend&)> prepare;
+  std::function<void(uint64_t step)> afterRisingStep;
+};
+
+// Types the script's keys on `backend`. Tokens are whitespace-separated: "@N:KEY" is typed just
+// before keyboard poll N (from 1), a plain "KEY" goes, in order, to the next blocking key read.
+// KEY is one character or Esc, Space, Enter, Backspace, Tab, Up, Down, Left, Right, PgUp, PgDn,
+// Home, End, F1..F10. False, with a message in `error`, for a token it cannot read.
+bool typeKeyScript(std::string_view script, platform::HeadlessBackend& backend, std::string& error);
+
+// "step N level L wave W score S active A blocked B" for the game as it stands.
+std::string risingStepLine(uint64_t step);
+// "game over level L score S", then "well W" and its 20 rows of six digits for each well.
+std::string gameEndText();
+
+// Runs the program from a fresh machine and fresh globals until it exits or waits for a key the
+// script does not have; writes the report to `out`. The program's exit status, or 2 with a
+// message in `error` when the script or a frame file is unusable.
+int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error);

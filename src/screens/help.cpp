@@ -1,0 +1,3 @@
+#include "screens/help.h"
+
+void showHelp() {}

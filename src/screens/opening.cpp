@@ -1,0 +1,6 @@
+#include "screens/opening.h"
+
+void showMakerSplash() {}
+void showTitle() {}
+void showCredits() {}
+void fadeToBlack() {}

@@ -1,0 +1,163 @@
+// The play screen and the boxes, drawn over synthetic artwork so that every copy shows where it
+// came from.
+
+#include <gtest/gtest.h>
+
+#include "game_test_support.h"
+#include "platform/keyboard.h"
+#include "screens/boxes.h"
+#include "screens/play_screen.h"
+
+namespace {
+
+using gametest::paintSyntheticArtwork;
+using gametest::patternFrom;
+using gametest::pixel;
+using gametest::putPiece;
+using gametest::regionEquals;
+using gametest::textShown;
+
+class PlayScreen : public gametest::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    paintSyntheticArtwork();
+    kit::copyPage(2, 0);
+    kit::copyPage(2, 1);
+    gameState.drawPage = 1;
+    for (int i = 1; i <= kQueueLength; ++i) nextQueue[i] = 4;  // the vertical bar
+  }
+  int16_t visible() const { return platform::machine().vga.visualPage(); }
+  // Tile t's 6x6 square on the sprite page, for the current tile set.
+  ::testing::AssertionResult tileAt(int x, int y, int t) {
+    return regionEquals(visible(), x, y, 6, 6, 3, 8 * t + gameState.tileSet - 7, 1);
+  }
+  ::testing::AssertionResult backgroundAt(int x, int y, int w, int h) {
+    return regionEquals(visible(), x, y, w, h, 2, x, y);
+  }
+};
+
+TEST_F(PlayScreen, FlipShowsTheDrawingPageAndCleansTheOther) {
+  gameState.drawPage = 1;
+  kit::setActivePage(0);
+  kit::setColour(9);
+  kit::fillRectangle(0, 319, 0, 199);
+  flipPages();
+  EXPECT_EQ(gameState.drawPage, 0);
+  EXPECT_EQ(visible(), 1);
+  EXPECT_TRUE(regionEquals(0, 0, 0, 320, 200, 2, 0, 0));
+  flipPages();
+  EXPECT_EQ(gameState.drawPage, 1);
+  EXPECT_EQ(visible(), 0);
+}
+
+TEST_F(PlayScreen, EmptyBoardShowsBackgroundMarkerAndTexts) {
+  gameState.currentWell = 3;
+  redrawPlayScreen();
+  EXPECT_EQ(visible(), 1);
+  EXPECT_EQ(gameState.drawPage, 0);
+  for (int w = 1; w <= 8; ++w) EXPECT_TRUE(backgroundAt(39 * w - 34, 33, 36, 141)) << w;
+  // The current-well marker under well 3, from (1..35, 9..30) of the sprite page.
+  EXPECT_TRUE(regionEquals(1, 39 * 3 - 34, 177, 35, 22, 3, 1, 9));
+  EXPECT_TRUE(backgroundAt(39 * 2 - 34, 177, 35, 22));
+  EXPECT_TRUE(textShown(1, 113, 11, "WAVE: 1 ", 36, 2));
+  EXPECT_TRUE(textShown(1, 207, 11, "SCORE: 20 ", 36, 2));
+}
+
+TEST_F(PlayScreen, WaveElevenIsShownAsTen) {
+  for (auto [wave, shown] : {std::pair{10, "10"}, {11, "10"}, {7, "7 "}}) {
+    gameState.wave = static_cast<int16_t>(wave);
+    gameState.score = -12345;
+    redrawPlayScreen();
+    EXPECT_TRUE(textShown(visible(), 113, 11, std::string("WAVE: ") + shown, 36, 2)) << wave;
+    EXPECT_TRUE(textShown(visible(), 207, 11, "SCORE: -12345", 36, 2));
+  }
+}
+
+TEST_F(PlayScreen, SettledTilesRisingPiecesAndTheQueueComeFromTheTileSet) {
+  for (int16_t tileSet : {0, 64}) {
+    SCOPED_TRACE(tileSet);
+    gameState.tileSet = tileSet;
+    resetWells();
+    wells[3].cells[5][2] = 4;
+    wells[8].cells[20][6] = 8;
+    wells[1].cells[1][1] = 1;
+    putPiece(2, patternFrom(".X.", ".XX", ".X.", 6), 2, 10);
+    nextQueue[12] = 2;  // X.. / X.. / XX.
+    redrawPlayScreen();
+    EXPECT_TRUE(tileAt(39 * 3 + 12 - 40, 6 * 5 + 48, 4));
+    EXPECT_TRUE(tileAt(39 * 8 + 36 - 40, 6 * 20 + 48, 8));
+    EXPECT_TRUE(tileAt(39 * 1 + 6 - 40, 6 * 1 + 48, 1));
+    EXPECT_TRUE(backgroundAt(39 * 3 + 6 - 40, 6 * 5 + 48, 6, 6));
+    // The piece box of well 2 at column 2, row 10: cells (3,10), (3,11), (4,11), (3,12).
+    const int boxX = 39 * 2 + 12 - 40;
+    const int boxY = 6 * 10 + 47;
+    EXPECT_TRUE(tileAt(boxX + 6, boxY + 1, 6));
+    EXPECT_TRUE(tileAt(boxX + 6, boxY + 7, 6));
+    EXPECT_TRUE(tileAt(boxX + 12, boxY + 7, 6));
+    EXPECT_TRUE(tileAt(boxX + 6, boxY + 13, 6));
+    EXPECT_TRUE(backgroundAt(boxX, boxY + 1, 6, 18));
+    // The head of the queue stands at the right-hand end, x 290.
+    EXPECT_TRUE(tileAt(290, 14, 2));
+    EXPECT_TRUE(tileAt(290, 20, 2));
+    EXPECT_TRUE(tileAt(296, 26, 2));
+    EXPECT_TRUE(backgroundAt(296, 14, 12, 12));
+    // The others are vertical bars of tile 4.
+    EXPECT_TRUE(tileAt(15 + 6, 14, 4));
+    EXPECT_TRUE(backgroundAt(15, 14, 6, 18));
+  }
+}
+
+TEST_F(PlayScreen, BlockedWellsShowTheirOwnMarker) {
+  wells[4].blocked = 1;
+  wells[8].blocked = 1;
+  gameState.currentWell = 4;
+  redrawPlayScreen();
+  EXPECT_TRUE(regionEquals(visible(), 39 * 4 - 34, 33, 36, 19, 3, 39 * 4 - 38, 52));
+  EXPECT_TRUE(regionEquals(visible(), 39 * 8 - 34, 33, 36, 19, 3, 39 * 8 - 38, 52));
+  EXPECT_TRUE(backgroundAt(39 * 5 - 34, 33, 36, 19));
+  // The current-well marker is drawn under a blocked well too.
+  EXPECT_TRUE(regionEquals(visible(), 39 * 4 - 34, 177, 35, 22, 3, 1, 9));
+}
+
+TEST_F(PlayScreen, BoxesGoOnTheGivenPageAndLeaveTheOtherActive) {
+  struct Case {
+    const char* name;
+    void (*show)(int16_t);
+    int sourceX, sourceY;
+  };
+  const Case cases[] = {{"get ready", showGetReadyBox, 1, 128},
+                        {"level complete", showLevelCompleteBox, 140, 72}};
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    for (int16_t page : {0, 1}) {
+      kit::copyPage(2, 0);
+      kit::copyPage(2, 1);
+      test.show(page);
+      EXPECT_TRUE(regionEquals(page, 91, 68, 138, 55, 3, test.sourceX, test.sourceY));
+      EXPECT_TRUE(regionEquals(1 - page, 0, 0, 320, 200, 2, 0, 0));
+      EXPECT_EQ(platform::machine().vga.activePage(), 1 - page);
+    }
+  }
+}
+
+TEST_F(PlayScreen, QuitBoxWaitsForYOrN) {
+  const std::pair<std::vector<const char*>, int> cases[] = {
+      {{"y"}, 1}, {{"Y"}, 1}, {{"n"}, 0}, {{"N"}, 0}, {{"q", "Esc", "Up", "Enter", "Y"}, 1}};
+  for (const auto& [keys, result] : cases) {
+    for (const char* name : keys) backend_.typeWhenAwaited(*platform::keyCodeFromName(name));
+    EXPECT_EQ(confirmQuit(1), result);
+    EXPECT_TRUE(regionEquals(1, 91, 68, 138, 55, 3, 1, 72));
+    EXPECT_EQ(platform::machine().vga.activePage(), 1);
+    EXPECT_TRUE(platform::machine().keys.empty());
+  }
+}
+
+TEST_F(PlayScreen, NextRedrawRemovesABox) {
+  redrawPlayScreen();
+  showGetReadyBox(static_cast<int16_t>(1 - gameState.drawPage));
+  redrawPlayScreen();
+  EXPECT_TRUE(backgroundAt(91, 68, 138, 40));
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// Recorded games replayed headless: plain-text traces compared with the files in tests/golden,
+// and checks of the frames they show.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "bot/bot.h"
+#include "bot/replay.h"
+#include "game/entry.h"
+#include "game_test_support.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+using gametest::pixel;
+using gametest::regionEquals;
+using gametest::textShown;
+
+const std::filesystem::path kGoldenDir =
+    std::filesystem::path(QUIVENTA_SOURCE_DIR) / "tests/golden";
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// QUIVENTA_UPDATE_GOLDEN=1 rewrites the expected files from what the program does now.
+bool updatingGoldens() {
+  const char* update = std::getenv("QUIVENTA_UPDATE_GOLDEN");
+  return update != nullptr && std::string(update) == "1";
+}
+
+void expectGolden(const std::string& name, const std::string& actual) {
+  const std::filesystem::path path = kGoldenDir / name;
+  if (updatingGoldens()) {
+    std::ofstream(path) << actual;
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(path)) << path;
+  const std::string expected = readFile(path);
+  if (expected == actual) return;
+  // Point at the first line that differs.
+  std::istringstream e(expected);
+  std::istringstream a(actual);
+  std::string el;
+  std::string al;
+  int line = 0;
+  while (true) {
+    ++line;
+    const bool moreE = static_cast<bool>(std::getline(e, el));
+    const bool moreA = static_cast<bool>(std::getline(a, al));
+    if (!moreE && !moreA) break;
+    if (el != al || moreE != moreA) {
+      FAIL() << name << " differs at line " << line << ":\n  expected: " << el
+             << "\n  actual:   " << al;
+    }
+  }
+}
+
+struct GoldenGame {
+  const char* name;
+  uint16_t seed;
+};
+
+// quit_resume: moves, turns and keys of every kind, Esc answered N, then Y.
+// idle_game: nobody plays; the game ends when every well is blocked.
+// bot_game: the bot's keys of one game, recorded; rows clear and levels end.
+constexpr GoldenGame kGoldenGames[] = {{"quit_resume", 4660}, {"idle_game", 7}, {"bot_game", 2024}};
+
+class Replay : public ::testing::Test {
+ protected:
+  gametest::LibraryDirectory library_;
+};
+
+TEST_F(Replay, GamesReplayToTheirGoldenTraces) {
+  for (const GoldenGame& game : kGoldenGames) {
+    SCOPED_TRACE(game.name);
+    ReplayOptions options;
+    options.seed = game.seed;
+    options.keyScript = readFile(kGoldenDir / (std::string(game.name) + ".keys"));
+    ASSERT_FALSE(options.keyScript.empty());
+    options.trace = true;
+    std::ostringstream out;
+    std::string error;
+    EXPECT_EQ(runReplay(options, out, error), 0) << error;
+    expectGolden(std::string(game.name) + ".trace", out.str());
+  }
+}
+
+TEST_F(Replay, KeyScriptTokensAreCheckedAndTyped) {
+  platform::HeadlessBackend backend;
+  std::string error;
+  EXPECT_TRUE(typeKeyScript("S @3:Left\n@3:y\tEsc F1 PgDn ;", backend, error)) << error;
+  for (const char* bad : {"@0:S", "@x:S", "@3", "@3:", "Banana", "@3:Nope"}) {
+    error.clear();
+    EXPECT_FALSE(typeKeyScript(bad, backend, error)) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+}
+
+TEST_F(Replay, TraceLinesAndGameEndText) {
+  resetGameGlobals();
+  gameState.level = 3;
+  gameState.wave = 11;
+  gameState.score = 4321;
+  wells[2].active = 1;
+  wells[8].blocked = 1;
+  wells[8].cells[20][6] = 7;
+  EXPECT_EQ(risingStepLine(12),
+            "step 12 level 3 wave 11 score 4321 active 01000000 blocked 00000001");
+  const std::string text = gameEndText();
+  EXPECT_EQ(text.substr(0, text.find('\n')), "game over level 3 score 4321");
+  EXPECT_NE(text.find("well 8\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 7), "000007\n");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 8 * 21);
+  resetGameGlobals();
+}
+
+TEST_F(Replay, FrameFilesHoldTheVisibleIndicesAndTheDac) {
+  const std::filesystem::path frame = library_.path() / "step3.frame";
+  ReplayOptions options;
+  options.seed = 4660;
+  options.keyScript = "S @40:Esc y Q";
+  options.frames.push_back({3, frame.string()});
+  std::vector<uint8_t> expected;
+  options.afterRisingStep = [&](uint64_t step) {
+    if (step != 3) return;
+    const platform::Vga& vga = platform::machine().vga;
+    const auto pixels = vga.pagePixels(vga.visualPage());
+    expected.assign(pixels.begin(), pixels.end());
+    expected.insert(expected.end(), vga.dac().begin(), vga.dac().end());
+  };
+  std::ostringstream out;
+  std::string error;
+  EXPECT_EQ(runReplay(options, out, error), 0) << error;
+  const std::string written = readFile(frame);
+  ASSERT_EQ(written.size(), 64000u + 768u);
+  EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin(),
+                         [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
+  EXPECT_NE(out.str().find("game over level 1 score "), std::string::npos);
+}
+
+// --- frames of a whole game, over synthetic artwork painted onto pages 2 and 3 at every poll
+
+constexpr uint8_t kArtworkMark = 0xEE;
+
+void paintArtworkIfMissing(platform::Machine& machine) {
+  if (machine.vga.pixel(3, 319, 199) == kArtworkMark) return;
+  gametest::paintSyntheticArtwork();
+  platform::Vga& vga = machine.vga;
+  const int16_t active = vga.activePage();
+  vga.setActivePage(3);
+  vga.setPixel(319, 199, kArtworkMark);
+  vga.setActivePage(active);
+}
+
+// Every settled cell outside a rising piece's box shows its tile from the sprite page, every
+// empty one the background.
+::testing::AssertionResult wellsShownAsTheyStand() {
+  const int page = platform::machine().vga.visualPage();
+  for (int w = 1; w <= kWellCount; ++w) {
+    for (int r = 1; r <= kWellRows; ++r) {
+      for (int c = 1; c <= kWellColumns; ++c) {
+        const Well& well = wells[w];
+        if (well.active == 1 && c >= well.x && c <= well.x + 2 && r >= well.y && r <= well.y + 2) {
+          continue;
+        }
+        const int x = 39 * w + 6 * c - 40;
+        const int y = 6 * r + 48;
+        const int v = well.cells[r][c];
+        ::testing::AssertionResult shown =
+            v > 0 ? regionEquals(page, x, y, 6, 6, 3, 8 * v + gameState.tileSet - 7, 1)
+                  : regionEquals(page, x, y, 6, 6, 2, x, y);
+        if (!shown) return shown << " (well " << w << ", column " << c << ", row " << r << ")";
+      }
+    }
+    if (wells[w].blocked == 1) {
+      ::testing::AssertionResult marker =
+          regionEquals(page, 39 * w - 34, 33, 36, 19, 3, 39 * w - 38, 52);
+      if (!marker) return marker << " (blocked marker of well " << w << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+uint64_t visibleIndicesHash() {
+  const platform::Vga& vga = platform::machine().vga;
+  uint64_t hash = 14695981039346656037ull;
+  for (uint8_t value : vga.pagePixels(vga.visualPage())) {
+    hash = (hash ^ value) * 1099511628211ull;
+  }
+  return hash;
+}
+
+TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
+  ReplayOptions options;
+  options.seed = 2024;
+  options.keyScript = readFile(kGoldenDir / "bot_game.keys");
+  // R at a poll of the first level shows the second tile set from then on.
+  options.keyScript += " @2000:R";
+  bool firstRedrawChecked = false;
+  options.prepare = [&](platform::HeadlessBackend& backend) {
+    backend.onPoll([&](platform::Machine& machine, uint64_t poll) {
+      if (poll == 1) {
+        // The first redraw of the game, with the get-ready box over it.
+        const int page = machine.vga.visualPage();
+        EXPECT_TRUE(textShown(page, 207, 11, "SCORE: 20", 36, 2));
+        EXPECT_TRUE(textShown(page, 113, 11, "WAVE: 1", 36, 2));
+        EXPECT_TRUE(regionEquals(page, 91, 68, 138, 55, 3, 1, 128));
+        firstRedrawChecked = true;
+      }
+      paintArtworkIfMissing(machine);
+    });
+  };
+  int32_t lastScore = 20;
+  int lastLevel = 1;
+  int rowClearsChecked = 0;
+  int blockedChecked = 0;
+  int secondSetChecked = 0;
+  std::ostringstream hashes;
+  options.afterRisingStep = [&](uint64_t step) {
+    EXPECT_TRUE(wellsShownAsTheyStand()) << "step " << step;
+    EXPECT_TRUE(textShown(platform::machine().vga.visualPage(), 207, 11,
+                          "SCORE: " + std::to_string(gameState.score), 36, 2));
+    // A step adds 100 x level per cleared row and 30 x level for a spawn attempt; the level
+    // bonus of 1000 comes before the first step of a level.
+    const int level = gameState.level;
+    int32_t gain = gameState.score - lastScore - (level != lastLevel ? 1000 : 0);
+    if (gain % (100 * level) != 0) gain -= 30 * level;
+    if (gain >= 100 * level) ++rowClearsChecked;
+    lastLevel = level;
+    for (int w = 1; w <= kWellCount; ++w) blockedChecked += wells[w].blocked;
+    if (gameState.tileSet == 64) ++secondSetChecked;
+    if (step % 100 == 0)
+      hashes << "step " << step << " frame " << std::hex << visibleIndicesHash() << std::dec
+             << '\n';
+    lastScore = gameState.score;
+  };
+  std::ostringstream out;
+  std::string error;
+  EXPECT_EQ(runReplay(options, out, error), 0) << error;
+  EXPECT_TRUE(firstRedrawChecked);
+  EXPECT_GT(rowClearsChecked, 0);
+  EXPECT_GT(blockedChecked, 0);
+  EXPECT_GT(secondSetChecked, 0);
+  expectGolden("bot_game.frames", hashes.str());
+}
+
+TEST_F(Replay, QuitBoxIsOnScreenWhileTheAnswerIsAwaited) {
+  ReplayOptions options;
+  options.seed = 99;
+  options.keyScript = "S @25:Esc";
+  bool boxSeen = false;
+  options.prepare = [&](platform::HeadlessBackend& backend) {
+    backend.onPoll([](platform::Machine& machine, uint64_t) { paintArtworkIfMissing(machine); });
+    backend.onAwaitKey([&](platform::Machine& machine) {
+      if (gameState.level == 0 || boxSeen) return false;  // the menu: let the run end
+      const int page = machine.vga.visualPage();
+      EXPECT_EQ(page, 1 - gameState.drawPage);
+      EXPECT_TRUE(regionEquals(page, 91, 68, 138, 55, 3, 1, 72));
+      boxSeen = true;
+      machine.keys.push(*platform::keyCodeFromName("Y"));
+      return true;
+    });
+  };
+  std::ostringstream out;
+  std::string error;
+  EXPECT_EQ(runReplay(options, out, error), 0) << error;
+  EXPECT_TRUE(boxSeen);
+  EXPECT_NE(out.str().find("game over level 1"), std::string::npos);
+}
+
+// Writes tests/golden/bot_game.keys: the keys the bot types in one game from seed 2024.
+TEST_F(Replay, DISABLED_RecordBotGameKeys) {
+  platform::resetMachine();
+  resetGameGlobals();
+  platform::HeadlessBackend backend(2024);
+  BotRecord record;
+  attachBot(backend, 1, &record);
+  platform::attachBackend(backend);
+  try {
+    runQuiventa();
+  } catch (const platform::ProgramExit&) {
+  }
+  static platform::HeadlessBackend idle;
+  platform::attachBackend(idle);
+  std::ofstream(kGoldenDir / "bot_game.keys") << record.script;
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...
+// Runs the whole program headless with a 16-bit seed and a key script and prints what happened.
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "bot/replay.h"
+
+namespace {
+
+void usage() {
+  std::fputs(
+      "usage: quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...\n"
+      "  --seed N        the 16-bit seed (0 to 65535)\n"
+      "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read\n"
+      "  --trace         one line per rising step\n"
+      "  --frame N FILE  after rising step N, the visible page's indices and the DAC to FILE\n",
+      stderr);
+}
+
+bool parseNumber(const char* text, uint64_t max, uint64_t& value) {
+  const char* end = text + std::strlen(text);
+  const std::from_chars_result result = std::from_chars(text, end, value);
+  return result.ec == std::errc{} && result.ptr == end && end != text && value <= max;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ReplayOptions options;
+  bool haveSeed = false;
+  const char* keysPath = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    uint64_t number = 0;
+    if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], 65535, number)) {
+      options.seed = static_cast<uint16_t>(number);
+      haveSeed = true;
+      ++i;
+    } else if (arg == "--keys" && i + 1 < argc) {
+      keysPath = argv[++i];
+    } else if (arg == "--trace") {
+      options.trace = true;
+    } else if (arg == "--frame" && i + 2 < argc && parseNumber(argv[i + 1], UINT64_MAX, number) &&
+               number > 0) {
+      options.frames.push_back(FrameRequest{number, argv[i + 2]});
+      i += 2;
+    } else {
+      std::fprintf(stderr, "quiventa-replay: cannot use argument \"%s\"\n", argv[i]);
+      usage();
+      return 2;
+    }
+  }
+  if (!haveSeed || keysPath == nullptr) {
+    usage();
+    return 2;
+  }
+  std::ifstream keys(keysPath);
+  if (!keys) {
+    std::fprintf(stderr, "quiventa-replay: cannot read the key script %s\n", keysPath);
+    return 2;
+  }
+  std::ostringstream script;
+  script << keys.rdbuf();
+  options.keyScript = script.str();
+
+  std::string error;
+  const int status = runReplay(options, std::cout, error);
+  std::cout.flush();
+  if (!error.empty()) std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
+  return status;
+}
