@@ -407,11 +407,10 @@ Picture drawLevelPicture(int level) {
   }
   if (theme.sunRadius > 0) {
     // In this mode pixels are wide and short: a round sun is an upright ellipse.
+    // Rings from a wide faint halo in to the bright disc.
     for (int ring = 0; ring < 16; ++ring) {
       const double r = theme.sunRadius * (1.6 - ring * 0.04);
-      disc(image, theme.sunX, theme.sunY, r * (ring < 8 ? 1.0 : 1.0), r * 1.7,
-           ring < 8 ? kSun.at(ring / 2) : kSun.at(ring));
-      if (ring == 7) continue;
+      disc(image, theme.sunX, theme.sunY, r, r * 1.7, ring < 8 ? kSun.at(ring / 2) : kSun.at(ring));
     }
   }
   drawGround(image, theme, level);
