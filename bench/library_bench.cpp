@@ -73,6 +73,7 @@ void showPicture(benchmark::State& state, const char* name, int16_t mode) {
   std::fclose(file);
 }
 BENCHMARK_CAPTURE(showPicture, mainscrn_320x200, "mainscrn.pcx", platform::kMode320x200x256);
+BENCHMARK_CAPTURE(showPicture, menuscrn_320x200, "menuscrn.pcx", platform::kMode320x200x256);
 BENCHMARK_CAPTURE(showPicture, venko_320x400, "VENKO.PCX", platform::kMode320x400x256);
 BENCHMARK_CAPTURE(showPicture, mirantek_640x480x16, "MIRANTEK.PCX", platform::kMode640x480x16);
 
