@@ -26,14 +26,15 @@ press() { xdotool key --window "$window" "$@"; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 colours() { import -window root "$out/$1.png" && convert "$out/$1.png" -format '%k' info:; }
 
-# S waits in the keyboard buffer through the opening and starts a game once the menu reads it.
+# S waits in the keyboard buffer through the opening (about 18 s) and starts a game once the
+# menu reads it; the jingle, the level intro and the get-ready box take about 3 s more.
 press s
-# The jingle, the level intro and the get-ready box take about 3 s after the menu.
+started=$SECONDS
 for _ in $(seq 120); do
   sleep 0.5
   [ "$(colours menu)" -gt 1 ] && break
 done
-sleep 4
+while [ $((SECONDS - started)) -lt 24 ]; do sleep 0.5; done
 play=$(colours play)
 for key in x x Left Right 5 Up r space z Down 4 6 t; do
   press "$key"
