@@ -8,6 +8,10 @@ build=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
+# In the sanitizer build, the system's D-Bus library (opened by SDL) leaks at exit: one block
+# allocated in libdbus and two it points to, whose short stacks end in the sanitizer runtime.
+printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
 
 cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
