@@ -220,8 +220,8 @@ void expectReadable(const platform::Vga& vga, std::span<const uint8_t> dac, int 
 }
 
 TEST(ArtworkLibrary, PlayTextsInColour36Read) {
-  const auto dac = shown("sprites.pcx", platform::kMode320x200x256).dac();
-  std::vector<uint8_t> play(dac.begin(), dac.end());
+  const platform::Vga sprites = shown("sprites.pcx", platform::kMode320x200x256);
+  const std::vector<uint8_t> play(sprites.dac().begin(), sprites.dac().end());
   EXPECT_GT(luminance(play, 36), 40.0);
   for (const char* name : {"mainscrn.pcx", "endgame1.pcx", "endgame2.pcx"}) {
     SCOPED_TRACE(name);

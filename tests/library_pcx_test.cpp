@@ -125,6 +125,7 @@ TEST(PcxDisplay, PaletteRules) {
       {"a block not starting with 0x0C is ignored", 5, 0, {}, true, 99},
       {"flags 1 keeps the palette", 5, 1, {}, false, 99},
       {"flags 3 keeps it too", 5, 3, {}, false, 99},
+      {"flags 2 places at the cursor and loads the palette", 5, 2, {}, false, 5},
       {"bytes after the block: the entry's last 769 bytes count", 5, 0, {1, 2, 3}, false, 99},
       {"a second block at the entry's end is the one loaded", 5, 0, block(7), false, 7},
   };
@@ -184,6 +185,8 @@ TEST(PcxDisplay, DrawsOnTheActivePageOnly) {
     EXPECT_EQ(vga.pixel(page, 2, 2), 0);
   }
   EXPECT_EQ(vga.activePage(), 2);
+  // The DAC serves every page: the palette changes at once, whichever page is on screen.
+  EXPECT_EQ(dacOf(vga), paletteBytes(rulePalette(2), 256));
   EXPECT_EQ(vga.visualPage(), 1);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "headless_machine_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
@@ -8,16 +9,7 @@ namespace {
 
 using platform::KeyCode;
 
-class KitKeys : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::resetMachine();
-    platform::attachBackend(backend);
-  }
-  void TearDown() override { platform::detachBackend(); }
-
-  platform::HeadlessBackend backend;
-};
+using KitKeys = HeadlessMachineTest;
 
 TEST_F(KitKeys, PollNeverWaitsAndScriptedPollKeysArriveOnTheirPoll) {
   backend.typeBeforePoll(2, {'x', 0});

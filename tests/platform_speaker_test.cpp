@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "headless_machine_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
@@ -15,21 +16,13 @@ using platform::kCyclesPerSequenceUnit;
 using platform::kCyclesPerTick;
 using platform::SpeakerEvent;
 
-class SpeakerLog : public ::testing::Test {
+class SpeakerLog : public HeadlessMachineTest {
  protected:
-  void SetUp() override {
-    platform::resetMachine();
-    platform::attachBackend(backend);
-  }
-  void TearDown() override { platform::detachBackend(); }
-  uint64_t now() const { return platform::machine().clock.now(); }
   const std::vector<SpeakerEvent>& log() {
     // Events still inside the machine reach the log as time passes; flush them.
     platform::advanceTo(now() + 1);
     return backend.speakerLog();
   }
-
-  platform::HeadlessBackend backend;
 };
 
 TEST(SpeakerDivisor, FollowsThePitRule) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "headless_machine_fixture.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/headless_backend.h"
@@ -9,17 +10,7 @@ namespace {
 
 using platform::Clock;
 
-class KitTiming : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::resetMachine();
-    platform::attachBackend(backend);
-  }
-  void TearDown() override { platform::detachBackend(); }
-  uint64_t now() const { return platform::machine().clock.now(); }
-
-  platform::HeadlessBackend backend;
-};
+using KitTiming = HeadlessMachineTest;
 
 struct RateCase {
   int linesPerFrame;

@@ -99,6 +99,18 @@ void drawBytePlane(RunDecoder& decoder, const PcxHeader& header, int x0, int y0,
   }
 }
 
+// For a plane byte, a 1 in byte i of the result for each set bit 7 - i: bit 7 is the leftmost
+// pixel.
+constexpr std::array<uint64_t, 256> kSpreadBits = [] {
+  std::array<uint64_t, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int i = 0; i < 8; ++i) {
+      if ((value >> (7 - i)) & 1) table[value] |= uint64_t{1} << (8 * i);
+    }
+  }
+  return table;
+}();
+
 void drawFourPlanes(RunDecoder& decoder, const PcxHeader& header, int x0, int y0, int width,
                     int height, platform::Vga& vga) {
   const uint32_t bytesPerLine = header.bytesPerLine;
@@ -124,14 +136,13 @@ void drawFourPlanes(RunDecoder& decoder, const PcxHeader& header, int x0, int y0
           }
         });
     if (!complete) return;
-    for (int x = 0; x < drawn; ++x) {
-      const int byte = x >> 3;
-      const int bit = 0x80 >> (x & 7);
-      uint8_t colour = 0;
+    // Eight pixels at a time: each plane byte spreads its bits over eight colour bytes.
+    for (int byte = 0; byte * 8 < drawn; ++byte) {
+      uint64_t colours = 0;
       for (int plane = 0; plane < kPlanarPlanes; ++plane) {
-        if ((planes[plane * kPlanarPlaneBytes + byte] & bit) != 0) colour |= 1 << plane;
+        colours |= kSpreadBits[planes[plane * kPlanarPlaneBytes + byte]] << plane;
       }
-      pixels[x] = colour;
+      for (int i = 0; i < 8; ++i) pixels[byte * 8 + i] = static_cast<uint8_t>(colours >> (8 * i));
     }
     vga.writeRow(x0, y0 + row, std::span<const uint8_t>(pixels.data(), drawn));
   }

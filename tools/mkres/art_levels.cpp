@@ -167,6 +167,7 @@ constexpr uint8_t kStar = 131;
 constexpr uint8_t kWhite = 132;
 constexpr uint8_t kWindow = 133;
 constexpr Ramp kAccent{134, 16};
+constexpr Ramp kPale{150, 8};
 
 double hills(double x, double a, double b, double c) {
   return std::sin(x * a) * 0.5 + std::sin(x * b + 1.3) * 0.3 + std::sin(x * c + 2.1) * 0.2;
@@ -208,6 +209,17 @@ void drawGround(IndexedImage& image, const Theme& theme, int level) {
         }
       }
       if (theme.ground == Ground::kVolcano) {
+        // The cone itself, in front of the ranges, with a glowing crater.
+        for (int y = 236; y < 400; ++y) {
+          const double half = 16 + (y - 236) * 0.95;
+          for (int x = static_cast<int>(170 - half); x <= 170 + half; ++x) {
+            const double side = (x - (170 - half)) / (2 * half);
+            image.set(x, y, kGround.dithered(0.55 - side * 0.4 - (y - 236) / 500.0, x, y));
+          }
+        }
+        for (int x = 155; x <= 185; ++x) {
+          for (int y = 236; y < 240; ++y) image.set(x, y, kAccent.at(13 + (y - 236) / 2));
+        }
         // Lava running down from the crater, and the glow above it.
         for (int i = 0; i < 6; ++i) {
           int x = 170 + scatter.below(9) - 4;
@@ -243,14 +255,19 @@ void drawGround(IndexedImage& image, const Theme& theme, int level) {
       break;
     }
     case Ground::kIce: {
-      // Curtains of light above a frozen plain.
+      // Curtains of light above a frozen plain: vertical streaks that fade downward.
       for (int x = 0; x < 320; ++x) {
         for (int band = 0; band < 3; ++band) {
-          const double top = 60 + band * 40 + std::sin(x * 0.03 + band) * 25;
-          for (int y = static_cast<int>(top); y < top + 60; ++y) {
-            const double fade = 1.0 - (y - top) / 60.0;
-            if (fade * (0.6 + 0.4 * std::sin(x * 0.2 + band * 2)) > 0.45) {
-              image.set(x, y, kAccent.dithered(fade * 0.9, x, y));
+          const double top = 50 + band * 45 + std::sin(x * 0.025 + band * 2.1) * 30;
+          const double streak =
+              0.55 + 0.45 * std::sin(x * 0.21 + band * 1.7 + std::sin(x * 0.05 + band) * 3);
+          for (int y = static_cast<int>(top); y < top + 90; ++y) {
+            const double fade = 1.0 - (y - top) / 90.0;
+            const double level = std::pow(fade, 1.5) * streak;
+            if (level > 0.1) {
+              const int old = image.at(x, y);
+              const uint8_t glow = kAccent.dithered(level, x, y);
+              if (old < kAccent.first || glow > old) image.set(x, y, glow);
             }
           }
         }
@@ -365,6 +382,7 @@ Picture drawLevelPicture(int level) {
   p.set(kStar, {48, 50, 63});
   p.set(kWhite, {62, 63, 63});
   p.set(kWindow, {63, 54, 24});
+  p.ramp(kPale.first, kPale.count, {24, 34, 46}, {63, 63, 63});
   const bool hot = theme.ground == Ground::kVolcano;
   const bool icy = theme.ground == Ground::kIce;
   p.ramp3(kAccent.first, kAccent.count,
@@ -389,11 +407,10 @@ Picture drawLevelPicture(int level) {
   }
   if (theme.sunRadius > 0) {
     // In this mode pixels are wide and short: a round sun is an upright ellipse.
+    // Rings from a wide faint halo in to the bright disc.
     for (int ring = 0; ring < 16; ++ring) {
       const double r = theme.sunRadius * (1.6 - ring * 0.04);
-      disc(image, theme.sunX, theme.sunY, r * (ring < 8 ? 1.0 : 1.0), r * 1.7,
-           ring < 8 ? kSun.at(ring / 2) : kSun.at(ring));
-      if (ring == 7) continue;
+      disc(image, theme.sunX, theme.sunY, r, r * 1.7, ring < 8 ? kSun.at(ring / 2) : kSun.at(ring));
     }
   }
   drawGround(image, theme, level);
@@ -412,7 +429,8 @@ Picture drawLevelPicture(int level) {
   BigTextStyle motto;
   motto.sx = 2;
   motto.sy = 4;
-  motto.ramp = {kSun.first + 8, 8};
+  motto.ramp = kPale;
+  motto.darkest = 0.1;
   motto.outline = kOutline;
   // The level's name on a dark plate near the bottom, readable over any landscape.
   const Rect plate{16, 346, 303, 387};

@@ -171,8 +171,7 @@ Picture drawSprites() {
   drawBoxFrame(image, 1, 128, play::kBackdrop);
   drawBigTextCentred(image, 1 + 69, 128 + 8, "GET", boxTitle(1, 2));
   drawBigTextCentred(image, 1 + 69, 128 + 27, "READY!", boxTitle(2, 2));
-  for (int t = 1; t <= 8; ++t)
-    drawTile(image, 1 + 69 - 32 + (t - 1) * 8, 128 + 2 - 1 + 45, play::tileShades(0, t), 0);
+  for (int t = 1; t <= 8; ++t) drawTile(image, 38 + (t - 1) * 8, 174, play::tileShades(0, t), 0);
   return picture;
 }
 

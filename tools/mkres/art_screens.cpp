@@ -200,7 +200,7 @@ Picture drawHelpPage(int page) {
   } else {
     helpHeader(image, "SCORING", 3);
     const std::pair<const char*, const char*> rows[] = {{"Start of a game", "20"},
-                                                        {"Each new piece", "30 x level"},
+                                                        {"Each piece spawned", "30 x level"},
                                                         {"Each full row", "100 x level"},
                                                         {"Each level done", "1000"}};
     int y = 36;

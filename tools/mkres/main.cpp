@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "mkres/artwork.h"
+#include "mkres/fuzz_seeds.h"
 #include "mkres/library_writer.h"
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
 #include "platform/frame.h"
 
 // mkres OUTPUT.res [--png DIR]
+// mkres --fuzz-seeds DIR
 // Draws every picture of the game and writes the image library; with --png also each picture
 // as a PNG, in its own palette, for review: 320-pixel-wide pictures are widened to 640 (and the
 // 200-line ones made 400 tall) so that they look about as they do on a 4:3 screen; and a few
@@ -38,6 +40,10 @@ bool writePicturePng(const mkres::Picture& picture, const std::string& directory
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds") {
+    std::filesystem::create_directories(argv[2]);
+    return mkres::writeFuzzSeeds(argv[2]) ? 0 : 1;
+  }
   std::string output;
   std::string pngDirectory;
   for (int i = 1; i < argc; ++i) {
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
     }
   }
   if (output.empty()) {
-    std::fprintf(stderr, "usage: mkres OUTPUT.res [--png DIR]\n");
+    std::fprintf(stderr, "usage: mkres OUTPUT.res [--png DIR] | mkres --fuzz-seeds DIR\n");
     return 2;
   }
   const std::vector<mkres::Picture> pictures = mkres::drawAllPictures();
