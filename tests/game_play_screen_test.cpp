@@ -160,4 +160,41 @@ TEST_F(PlayScreen, NextRedrawRemovesABox) {
   EXPECT_TRUE(backgroundAt(91, 68, 138, 40));
 }
 
+TEST_F(PlayScreen, ARowClearShowsTheEmptiedRowThenTheClosedGap) {
+  gameState.level = 2;
+  gametest::setRows(3, 9, {"1.....", "123456", "..3...", "4....."});
+  std::vector<std::vector<uint8_t>> frames;
+  backend_.onRetrace([&](const platform::Machine& machine, uint64_t) {
+    const auto pixels = machine.vga.pagePixels(machine.vga.visualPage());
+    frames.emplace_back(pixels.begin(), pixels.end());
+  });
+  clearFullRows();
+  backend_.onRetrace(nullptr);
+  ASSERT_EQ(frames.size(), 2u);
+  // The cell (column c, row r) of well 3 in a captured frame against tile t, or the background.
+  const auto cellIs = [&](const std::vector<uint8_t>& frame, int c, int r, int t) {
+    const int x0 = 39 * 3 + 6 * c - 40;
+    const int y0 = 6 * r + 48;
+    for (int y = 0; y < 6; ++y) {
+      for (int x = 0; x < 6; ++x) {
+        const uint8_t expected = t > 0 ? pixel(3, 8 * t - 7 + x, 1 + y) : pixel(2, x0 + x, y0 + y);
+        if (frame[static_cast<std::size_t>((y0 + y) * 320 + x0 + x)] != expected) return false;
+      }
+    }
+    return true;
+  };
+  // First the full row is emptied in place...
+  for (int c = 1; c <= 6; ++c) EXPECT_TRUE(cellIs(frames[0], c, 10, 0)) << c;
+  EXPECT_TRUE(cellIs(frames[0], 1, 9, 1));
+  EXPECT_TRUE(cellIs(frames[0], 3, 11, 3));
+  EXPECT_TRUE(cellIs(frames[0], 1, 12, 4));
+  // ...then the rows beneath it move up.
+  EXPECT_TRUE(cellIs(frames[1], 1, 9, 1));
+  EXPECT_TRUE(cellIs(frames[1], 3, 10, 3));
+  EXPECT_TRUE(cellIs(frames[1], 1, 11, 4));
+  EXPECT_TRUE(cellIs(frames[1], 1, 12, 0));
+  EXPECT_TRUE(cellIs(frames[1], 3, 11, 0));
+  EXPECT_EQ(gameState.score, 20 + 200);
+}
+
 }  // namespace

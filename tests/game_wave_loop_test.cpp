@@ -330,3 +330,48 @@ TEST_F(WaveLoop, LevelEndAddsTheBonusAndSoundsTheTonesWhenTheSoundIsOn) {
 }
 
 }  // namespace
+
+namespace {
+
+class LevelStart : public WaveLoop {
+ protected:
+  gametest::LibraryDirectory library_;
+};
+
+TEST_F(LevelStart, IntroPauseGetReadyBoxAndTheWellsCarryOver) {
+  buildSoundSequences();
+  for (int16_t sound : {1, 0}) {
+    SCOPED_TRACE(sound);
+    gameState.soundOn = sound;
+    gameState.level = 5;
+    gameState.wave = 11;
+    gameState.drawPage = 1;
+    wells[6].blocked = 1;
+    wells[2].cells[4][4] = 3;
+    for (int16_t& shape : nextQueue) shape = 0;
+    platform::resetMachine();
+    const uint32_t ticks = kit::tickCount();
+    startLevel();
+    EXPECT_EQ(gameState.level, 6);
+    EXPECT_EQ(gameState.wave, 1);
+    EXPECT_EQ(waveLoop.levelDone, 0);
+    EXPECT_EQ(kit::getVideoMode(), platform::kMode320x200x256);
+    // 14 ticks after the intro, 30 after the get-ready box, and a few retraces.
+    EXPECT_GE(kit::tickCount() - ticks, 44u);
+    EXPECT_LE(kit::tickCount() - ticks, 45u);
+    // The queue is filled afresh.
+    for (int i = 1; i <= kQueueLength; ++i) {
+      EXPECT_GE(nextQueue[i], 1);
+      EXPECT_LE(nextQueue[i], 9);
+    }
+    const int visible = platform::machine().vga.visualPage();
+    EXPECT_EQ(visible, 1 - gameState.drawPage);
+    EXPECT_TRUE(gametest::regionEquals(visible, 91, 68, 138, 55, 3, 1, 128));
+    EXPECT_TRUE(gametest::textShown(visible, 113, 11, "WAVE: 1", 36, 2));
+    EXPECT_EQ(wells[6].blocked, 1);
+    EXPECT_EQ(wells[2].cells[4][4], 3);
+    EXPECT_EQ(kit::soundSequencePlaying(), sound == 1);
+  }
+}
+
+}  // namespace

@@ -23,11 +23,6 @@ constexpr int16_t kGetReadyPauseTicks = 30;
 constexpr int16_t kLevelCompletePauseTicks = 15;
 }  // namespace
 
-int16_t spawnInterval() {
-  const int16_t interval = static_cast<int16_t>(16 - (gameState.wave + gameState.level));
-  return interval < 1 ? 1 : interval;
-}
-
 int16_t passesPerRisingStep() {
   return static_cast<int16_t>(18 - 2 * gameState.level);
 }

@@ -38,7 +38,5 @@ void actOnKey(platform::KeyCode key);
 void endLevel();  // bonus, level-complete box and tones
 void endGame();   // game over, high scores
 
-// 16 - (wave + level) rising steps, at least 1.
-int16_t spawnInterval();
 // 18 - 2 x level; the passes loop makes at least one whatever this gives.
 int16_t passesPerRisingStep();
