@@ -38,7 +38,10 @@ struct ProgramExit {
 };
 
 // The one machine the kit acts on, and the backend that moves it.
-Machine& machine();
+extern Machine* currentMachine;
+inline Machine& machine() {
+  return *currentMachine;
+}
 Backend& backend();
 void attachBackend(Backend& backend);
 // Back to a backend on which time passes silently and no key ever comes.

@@ -19,13 +19,12 @@ class DetachedBackend final : public Backend {
 
 DetachedBackend detachedBackend;
 Backend* currentBackend = &detachedBackend;
-std::unique_ptr<Machine> currentMachine = std::make_unique<Machine>();
+std::unique_ptr<Machine> ownedMachine = std::make_unique<Machine>();
 
 }  // namespace
 
-Machine& machine() {
-  return *currentMachine;
-}
+Machine* currentMachine = ownedMachine.get();
+
 Backend& backend() {
   return *currentBackend;
 }
@@ -36,7 +35,8 @@ void detachBackend() {
   currentBackend = &detachedBackend;
 }
 void resetMachine() {
-  currentMachine = std::make_unique<Machine>();
+  ownedMachine = std::make_unique<Machine>();
+  currentMachine = ownedMachine.get();
 }
 
 void advanceTo(uint64_t cycles) {

@@ -25,8 +25,8 @@ class Vga {
   void setMode(int16_t number);
   const VideoModeInfo& mode() const { return *mode_; }
   // Pixel size of a page; 0 x 0 in the text mode, which has no graphics pages.
-  int width() const { return mode_->text ? 0 : mode_->width; }
-  int height() const { return mode_->text ? 0 : mode_->height; }
+  int width() const { return pageWidth_; }
+  int height() const { return pageHeight_; }
   bool hasPage(int page) const { return page >= 0 && page < mode_->pages; }
 
   int16_t activePage() const { return activePage_; }
@@ -72,9 +72,12 @@ class Vga {
 
  private:
   uint8_t* activeRow(int y);
+  bool rectangleOnPage(int width, int height) const;  // anchored at the cursor
   uint8_t mask(int value) const { return static_cast<uint8_t>(value & (mode_->colours - 1)); }
 
   const VideoModeInfo* mode_;
+  int pageWidth_ = 0;  // of the graphics pages, 0 in the text mode
+  int pageHeight_ = 0;
   std::array<std::vector<uint8_t>, kMaxPages> pages_;
   std::array<uint8_t, kDacBytes> dac_{};
   int16_t activePage_ = 0;
