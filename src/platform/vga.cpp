@@ -44,10 +44,6 @@ void Vga::setMode(int16_t number) {
   text_.clear();
 }
 
-void Vga::setActivePage(int16_t page) {
-  if (hasPage(page)) activePage_ = page;
-}
-
 void Vga::setVisualPage(int16_t page) {
   if (hasPage(page)) visualPage_ = page;
 }
@@ -63,11 +59,6 @@ void Vga::erasePage() {
 
 void Vga::fillPage() {
   std::fill(pages_[activePage_].begin(), pages_[activePage_].end(), mask(colour_));
-}
-
-void Vga::moveTo(int16_t x, int16_t y) {
-  cursorX_ = x;
-  cursorY_ = y;
 }
 
 void Vga::setColour(int16_t colour) {

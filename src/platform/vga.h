@@ -30,7 +30,9 @@ class Vga {
   bool hasPage(int page) const { return page >= 0 && page < mode_->pages; }
 
   int16_t activePage() const { return activePage_; }
-  void setActivePage(int16_t page);  // ignored for a page the mode lacks
+  void setActivePage(int16_t page) {  // ignored for a page the mode lacks
+    if (hasPage(page)) activePage_ = page;
+  }
   int16_t visualPage() const { return visualPage_; }
   void setVisualPage(int16_t page);  // ignored for a page the mode lacks
 
@@ -38,7 +40,10 @@ class Vga {
   void erasePage();                                    // the active page to colour 0
   void fillPage();                                     // the active page to the current colour
 
-  void moveTo(int16_t x, int16_t y);
+  void moveTo(int16_t x, int16_t y) {
+    cursorX_ = x;
+    cursorY_ = y;
+  }
   int cursorX() const { return cursorX_; }
   int cursorY() const { return cursorY_; }
   void setColour(int16_t colour);
