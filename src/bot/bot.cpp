@@ -21,15 +21,7 @@ void riseToStop(int16_t w) {
   while (well.y > 1 && hitsAbove(w) == 0) --well.y;
   while (well.y == 1 && p.ring[kTL] == 0 && p.ring[kT] == 0 && p.ring[kTR] == 0 &&
          hitsAbove(w) == 0) {
-    p.ring[kTL] = p.ring[kL];
-    p.ring[kL] = p.ring[kBL];
-    p.ring[kBL] = 0;
-    p.ring[kT] = p.centre;
-    p.centre = p.ring[kB];
-    p.ring[kB] = 0;
-    p.ring[kTR] = p.ring[kR];
-    p.ring[kR] = p.ring[kBR];
-    p.ring[kBR] = 0;
+    shiftPatternUp(p);
   }
 }
 

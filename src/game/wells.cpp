@@ -37,18 +37,6 @@ int16_t hitsMoved(int16_t w, int dc, int dr) {
   return 0;
 }
 
-void shiftPatternUp(PiecePattern& p) {
-  p.ring[kTL] = p.ring[kL];
-  p.ring[kL] = p.ring[kBL];
-  p.ring[kBL] = 0;
-  p.ring[kT] = p.centre;
-  p.centre = p.ring[kB];
-  p.ring[kB] = 0;
-  p.ring[kTR] = p.ring[kR];
-  p.ring[kR] = p.ring[kBR];
-  p.ring[kBR] = 0;
-}
-
 void shiftPatternLeft(PiecePattern& p) {
   p.ring[kTL] = p.ring[kT];
   p.ring[kT] = p.ring[kTR];
@@ -106,6 +94,18 @@ int16_t randomShape() {
 }
 
 }  // namespace
+
+void shiftPatternUp(PiecePattern& p) {
+  p.ring[kTL] = p.ring[kL];
+  p.ring[kL] = p.ring[kBL];
+  p.ring[kBL] = 0;
+  p.ring[kT] = p.centre;
+  p.centre = p.ring[kB];
+  p.ring[kB] = 0;
+  p.ring[kTR] = p.ring[kR];
+  p.ring[kR] = p.ring[kBR];
+  p.ring[kBR] = 0;
+}
 
 int16_t gridCell(int16_t w, int c, int r) {
   // Row 0, column 0 and column 7 lie outside the well and read as empty.

@@ -41,6 +41,8 @@ inline constexpr int kRingColumn[8] = {0, 1, 2, 2, 2, 1, 0, 0};
 inline constexpr int kRingRow[8] = {0, 0, 0, 1, 2, 2, 2, 1};
 
 void resetWells();
+// In-box shift up: every cell takes the value of the cell beneath it; the bottom row empties.
+void shiftPatternUp(PiecePattern& p);
 void riseStep(int16_t w);
 void movePieceLeft();
 void movePieceRight();

@@ -2,33 +2,21 @@
 # The speaker reaches the sound card: with SDL's disk audio driver, starting a game records the
 # start jingle's 440 Hz, the level-start sequence and, once that has ended, 600 Hz spawn tones.
 set -u
-binary=$1
-build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
+source "$(dirname "$0")/lib/window_session.sh"
+e2e_setup "$@"
 
 cat >"$work/session.sh" <<'SESSION'
-#!/usr/bin/env bash
 set -u
-cd "$1"
-"$2" >"$3/out" 2>"$3/err" &
-pid=$!
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^QUIVENTA$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "no window appeared"; kill "$pid"; exit 1; }
+source "$E2E_LIB"
+start_quiventa "$@"
 # S waits in the keyboard buffer until the menu reads it, after the opening sequence.
-xdotool key --window "$window" s
+press s
 sleep 40
 kill -TERM "$pid"
-wait "$pid"
+wait_exit "the close request"
 SESSION
 
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$build" "$binary" "$work" || {
-  echo "session failed"; cat "$work/err" 2>/dev/null; exit 1; }
+run_session "$work/session.sh"
 [ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
 
 # Frequencies heard, from zero crossings in tenths of a second (mono, signed 16-bit, 44100 Hz).
