@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with warnings as errors and runs every test:
-# the optimised build with the end-to-end tests under Xvfb, then the unit and replay tests again
+# Installs what is missing, checks the format, builds everything with warnings as errors and
+# runs every test: the optimised build with the end-to-end tests under Xvfb, then the unit and replay tests again
 # under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-format
 jobs=$(nproc)
+
+# Every source file keeps the repository's format (in a git checkout).
+if git rev-parse --git-dir >/dev/null 2>&1; then
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+fi
 
 cmake --preset default -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
