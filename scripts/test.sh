@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds everything with warnings as errors and
-# runs every test: the optimised build with the end-to-end tests under Xvfb, then the unit and replay tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are built, not run.
+# runs every test: the optimised build with the end-to-end tests under Xvfb, then the unit and
+# replay tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are
+# built, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
