@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds everything with warnings as errors and
-# runs every test: the optimised build with the end-to-end tests under Xvfb, then the unit and
-# replay tests again under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are
-# built, not run.
+# runs every test: the optimised build, then the same tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer. The end-to-end tests run the real binary under Xvfb. The benchmarks
+# are built, not run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
@@ -21,7 +21,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 cmake --preset debug -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-debug -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-debug --output-on-failure -j "$jobs" -E '^e2e_'
+  ctest --test-dir build-debug --output-on-failure -j "$jobs"
 
 cmake --preset bench -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-bench -j "$jobs"
