@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "game/wave_loop.h"
 #include "game/wells.h"
+#include "library_directory.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
@@ -21,12 +22,9 @@
 
 namespace {
 
-platform::HeadlessBackend idleBackend;
-
 // Every well filled in rows 1 to 15 with one hole per row, a piece rising in each well, twelve
 // queued shapes, the current-well marker and a blocked-well marker over every well.
 void setUpHeavyBoard() {
-  platform::resetMachine();
   resetGameGlobals();
   kit::setVideoMode(platform::kMode320x200x256);
   platform::Vga& vga = platform::machine().vga;
@@ -57,7 +55,9 @@ void setUpHeavyBoard() {
 }
 
 void BM_RedrawHeavyBoardAgainstCopyPage(benchmark::State& state) {
-  platform::attachBackend(idleBackend);
+  platform::Machine machine;
+  platform::HeadlessBackend backend;
+  const platform::AttachedMachine attached(machine, backend);
   setUpHeavyBoard();
   using Clock = std::chrono::steady_clock;
   Clock::duration redraw{};
@@ -91,44 +91,23 @@ double residentMegabytes() {
   return 0.0;
 }
 
-// The program runs from a directory holding the image library: the build's artwork if drawn,
-// else an empty library.
-void enterLibraryDirectory() {
-  static bool entered = false;
-  if (entered) return;
-  entered = true;
-  const std::filesystem::path build = QUIVENTA_BUILD_DIR;
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("quiventa-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  if (std::filesystem::exists(build / "quiventa.res")) {
-    std::filesystem::copy_file(build / "quiventa.res", dir / "quiventa.res",
-                               std::filesystem::copy_options::overwrite_existing);
-  } else {
-    std::ofstream(dir / "quiventa.res").flush();
-  }
-  std::filesystem::current_path(dir);
-}
-
 void BM_BotGamePasses(benchmark::State& state) {
-  enterLibraryDirectory();
+  const gametest::LibraryDirectory library;
   uint64_t passes = 0;
   double rss = 0.0;
   uint16_t seed = 1;
   for (auto _ : state) {
-    platform::resetMachine();
     resetGameGlobals();
+    platform::Machine machine;
     platform::HeadlessBackend backend(seed++);
     attachBot(backend, 1);
     gameObservers.gameEnded = [&] { rss = std::max(rss, residentMegabytes()); };
-    platform::attachBackend(backend);
+    const platform::AttachedMachine attached(machine, backend);
     try {
       runQuiventa();
     } catch (const platform::ProgramExit&) {
     }
-    platform::attachBackend(idleBackend);
-    gameObservers = GameObservers{};
-    passes += platform::machine().polls;
+    passes += machine.polls;
   }
   state.counters["passes_per_s"] =
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);

@@ -64,9 +64,9 @@ BENCHMARK(BM_PresentPageThroughDac);
 
 // One frame of a typical play loop on the headless machine: background copy, 100 tiles, flip.
 void BM_HeadlessFrame(benchmark::State& state) {
-  platform::resetMachine();
+  platform::Machine machine;
   platform::HeadlessBackend backend;
-  platform::attachBackend(backend);
+  const platform::AttachedMachine attached(machine, backend);
   kit::setVideoMode(platform::kMode320x200x256);
   std::array<uint8_t, 36> tile{};
   tile.fill(9);
@@ -82,9 +82,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
     drawPage = static_cast<int16_t>(1 - drawPage);
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["emulated_seconds"] =
-      static_cast<double>(platform::machine().clock.now()) / platform::kPitHz;
-  platform::detachBackend();
+  state.counters["emulated_seconds"] = static_cast<double>(machine.clock.now()) / platform::kPitHz;
 }
 BENCHMARK(BM_HeadlessFrame);
 

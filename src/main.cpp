@@ -2,8 +2,9 @@
 #include "platform/sdl_backend.h"
 
 int main(int, char**) {
+  platform::Machine machine;
   platform::SdlBackend backend;
-  platform::attachBackend(backend);
+  const platform::AttachedMachine attached(machine, backend);
   try {
     return runQuiventa();
   } catch (const platform::ProgramExit& exit) {

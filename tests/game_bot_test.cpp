@@ -20,8 +20,8 @@ struct BotGame {
 
 BotGame playBotGames(uint16_t seed, int games) {
   BotGame result;
-  platform::resetMachine();
   resetGameGlobals();
+  platform::Machine machine;
   platform::HeadlessBackend backend(seed);
   attachBot(backend, games, &result.record);
   // Rows cleared: a rising step adds 100 x level per row, 30 x level for a spawn attempt, and
@@ -43,15 +43,13 @@ BotGame playBotGames(uint16_t seed, int games) {
     lastScore = 20;
     lastLevel = 0;
   };
-  platform::attachBackend(backend);
+  const platform::AttachedMachine attached(machine, backend);
   try {
     result.status = runQuiventa();
   } catch (const platform::ProgramExit& exit) {
     result.status = 100 + exit.status;
   }
-  static platform::HeadlessBackend idle;
-  platform::attachBackend(idle);
-  gameObservers = GameObservers{};
+  resetGameGlobals();
   return result;
 }
 

@@ -10,12 +10,8 @@ namespace {
 
 class Entry : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::resetMachine();
-    resetGameGlobals();
-    platform::attachBackend(backend_);
-  }
-  void TearDown() override { platform::attachBackend(idle_); }
+  void SetUp() override { resetGameGlobals(); }
+  void TearDown() override { resetGameGlobals(); }
   void type(std::initializer_list<const char*> names) {
     for (const char* name : names) backend_.typeWhenAwaited(*platform::keyCodeFromName(name));
   }
@@ -34,8 +30,9 @@ class Entry : public ::testing::Test {
     return on;
   }
 
+  platform::Machine machine_;
   platform::HeadlessBackend backend_{0x5ABCD};
-  platform::HeadlessBackend idle_;
+  const platform::AttachedMachine attached_{machine_, backend_};
 };
 
 TEST_F(Entry, DisplayTestFailureWritesTwoLinesAndChangesNothing) {
@@ -51,20 +48,14 @@ TEST_F(Entry, DisplayTestFailureWritesTwoLinesAndChangesNothing) {
 }
 
 TEST_F(Entry, MissingLibraryIsReportedWithItsDirectoryBeforeAnythingIsShown) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path empty =
-      std::filesystem::temp_directory_path() / ("quiventa-empty-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(empty);
-  std::filesystem::current_path(empty);
+  const gametest::LibraryDirectory empty(gametest::LibraryDirectory::Holding::kNothing);
   type({"Q"});
   ::testing::internal::CaptureStderr();
   const int status = run();
   const std::string message = ::testing::internal::GetCapturedStderr();
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(empty);
   EXPECT_EQ(status, 2);
-  EXPECT_NE(message.find("quiventa.res"), std::string::npos) << message;
-  EXPECT_NE(message.find(empty.string()), std::string::npos) << message;
+  EXPECT_NE(message.find("\"quiventa.res\""), std::string::npos) << message;
+  EXPECT_NE(message.find(empty.path().string()), std::string::npos) << message;
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);
   EXPECT_EQ(platform::machine().clock.now(), 0u);  // no opening sequence, no wait
 }
@@ -116,7 +107,6 @@ TEST_F(Entry, AGameLeftAloneEndsWhenAllWellsAreBlockedAndTheMenuReturns) {
   gameObservers.gameEnded = [&] { ++gamesEnded; };
   type({"S", "S", "Q"});
   EXPECT_EQ(run(), 0);
-  gameObservers = GameObservers{};
   EXPECT_EQ(gamesEnded, 2);
   EXPECT_EQ(allWellsBlocked(), 1);
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);

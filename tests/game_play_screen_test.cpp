@@ -168,6 +168,7 @@ TEST_F(PlayScreen, ARowClearShowsTheEmptiedRowThenTheClosedGap) {
     const auto pixels = machine.vga.pagePixels(machine.vga.visualPage());
     frames.emplace_back(pixels.begin(), pixels.end());
   });
+  ruleHooks.redrawPlayScreen = redrawPlayScreen;  // as the wave loop sets it
   clearFullRows();
   backend_.onRetrace(nullptr);
   ASSERT_EQ(frames.size(), 2u);

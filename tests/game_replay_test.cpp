@@ -277,18 +277,19 @@ TEST_F(Replay, QuitBoxIsOnScreenWhileTheAnswerIsAwaited) {
 
 // Writes tests/golden/bot_game.keys: the keys the bot types in one game from seed 2024.
 TEST_F(Replay, DISABLED_RecordBotGameKeys) {
-  platform::resetMachine();
   resetGameGlobals();
+  platform::Machine machine;
   platform::HeadlessBackend backend(2024);
   BotRecord record;
   attachBot(backend, 1, &record);
-  platform::attachBackend(backend);
-  try {
-    runQuiventa();
-  } catch (const platform::ProgramExit&) {
+  {
+    const platform::AttachedMachine attached(machine, backend);
+    try {
+      runQuiventa();
+    } catch (const platform::ProgramExit&) {
+    }
   }
-  static platform::HeadlessBackend idle;
-  platform::attachBackend(idle);
+  resetGameGlobals();
   std::ofstream(kGoldenDir / "bot_game.keys") << record.script;
 }
 

@@ -13,6 +13,7 @@
 #include "game/game_state.h"
 #include "game/wave_loop.h"
 #include "game/wells.h"
+#include "library_directory.h"
 #include "platform/backend.h"
 #include "platform/font8x8.h"
 #include "platform/headless_backend.h"
@@ -20,56 +21,29 @@
 
 namespace gametest {
 
-// A fresh machine in the play mode, fresh game globals and a headless backend with no keys.
+// A fresh machine in the play mode, attached with a headless backend that has no keys, and fresh
+// game globals; the globals are fresh again after the test.
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::resetMachine();
     resetGameGlobals();
-    platform::attachBackend(backend_);
     kit::setVideoMode(platform::kMode320x200x256);
     gameState.level = 1;
     gameState.wave = 1;
     gameState.currentWell = 1;
     gameState.score = 20;
   }
-  void TearDown() override {
-    platform::attachBackend(idle_);
-    gameObservers = GameObservers{};
+  void TearDown() override { resetGameGlobals(); }
+  // The machine as it was switched on: text mode, time 0, no keys.
+  void freshMachine() { machine_ = platform::Machine{}; }
+  // Lets emulated time run on by `cycles`, as a wait would.
+  void passCycles(uint64_t cycles) {
+    platform::advanceTo(machine_, backend_, machine_.clock.now() + cycles);
   }
 
+  platform::Machine machine_;
   platform::HeadlessBackend backend_;
-  platform::HeadlessBackend idle_;
-};
-
-// Runs the program from a directory that holds an image library: the build's artwork when it has
-// been drawn, else an empty library (every picture missing, pages left black).
-class LibraryDirectory {
- public:
-  LibraryDirectory() {
-    const std::filesystem::path build = QUIVENTA_BUILD_DIR;
-    previous_ = std::filesystem::current_path();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("quiventa-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter_));
-    std::filesystem::create_directories(dir_);
-    if (std::filesystem::exists(build / "quiventa.res")) {
-      std::filesystem::copy_file(build / "quiventa.res", dir_ / "quiventa.res");
-    } else {
-      std::ofstream(dir_ / "quiventa.res").flush();
-    }
-    std::filesystem::current_path(dir_);
-  }
-  ~LibraryDirectory() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  static inline int counter_ = 0;
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  const platform::AttachedMachine attached_{machine_, backend_};
 };
 
 // Fills well w's grid from pictures of its rows, starting at row `firstRow`: '.' empty, '1'..'8'

@@ -309,7 +309,7 @@ TEST_F(WaveLoop, LevelEndAddsTheBonusAndSoundsTheTonesWhenTheSoundIsOn) {
     backend_.clearSpeakerLog();
     const uint32_t ticks = kit::tickCount();
     endLevel();
-    platform::advanceTo(platform::machine().clock.now() + 1);
+    passCycles(1);
     EXPECT_EQ(gameState.score, 1500);
     std::vector<uint16_t> tones;
     for (const platform::SpeakerEvent& event : backend_.speakerLog()) {
@@ -349,7 +349,7 @@ TEST_F(LevelStart, IntroPauseGetReadyBoxAndTheWellsCarryOver) {
     wells[6].blocked = 1;
     wells[2].cells[4][4] = 3;
     for (int16_t& shape : nextQueue) shape = 0;
-    platform::resetMachine();
+    freshMachine();
     const uint32_t ticks = kit::tickCount();
     startLevel();
     EXPECT_EQ(gameState.level, 6);

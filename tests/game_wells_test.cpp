@@ -326,16 +326,32 @@ TEST_F(Wells, ClearingScansEveryWellInOrder) {
   EXPECT_EQ(gameState.score, 20 + 800);
 }
 
-TEST_F(Wells, EachClearedRowRedrawsTwiceAndAsksForTheRowClearedSound) {
+TEST_F(Wells, EachClearedRowAsksForTwoRedrawsAndTheRowClearedSound) {
   buildSoundSequences();
-  setRows(2, 10, {"111111"});
-  const int16_t before = gameState.drawPage;
+  setRows(2, 10, {"111111", "2.....", "333333", "..4..."});
+  // What the screen would be asked to show: well 2's rows 10 to 12 at each redraw.
+  std::vector<std::string> shown;
+  ruleHooks.redrawPlayScreen = [&] {
+    shown.push_back(rowText(2, 10) + " " + rowText(2, 11) + " " + rowText(2, 12));
+  };
   clearFullRows();
-  EXPECT_EQ(gameState.drawPage, before);  // two flips
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "...... 2..... 333333",  // the first full row emptied
+                       "2..... 333333 ..4...",  // its gap closed
+                       "2..... ...... ..4...",  // the second emptied
+                       "2..... ..4... ......",  // and closed
+                   }));
+  EXPECT_EQ(gameState.drawPage, 0);  // no screen was drawn
   EXPECT_TRUE(kit::soundSequencePlaying());
 
+  // With no hook set the rules run all the same.
+  ruleHooks = RuleHooks{};
+  setRows(2, 10, {"111111"});
+  EXPECT_EQ(clearFullRows(), 1);
+  EXPECT_EQ(rowText(2, 10), "..4...");
+
   // With the sound off no sequence starts.
-  platform::resetMachine();
+  freshMachine();
   kit::setVideoMode(platform::kMode320x200x256);
   gameState.soundOn = 0;
   setRows(2, 10, {"111111"});
@@ -467,7 +483,7 @@ TEST_F(Wells, SpawnToneSoundsOnlyWithTheSoundOn) {
   fillQueue();
   backend_.clearSpeakerLog();
   spawnPiece();
-  platform::advanceTo(platform::machine().clock.now() + 1);
+  passCycles(1);
   const auto& log = backend_.speakerLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_TRUE(log[0].on);
@@ -480,7 +496,7 @@ TEST_F(Wells, SpawnToneSoundsOnlyWithTheSoundOn) {
   gameState.soundOn = 0;
   const uint64_t before = platform::machine().clock.now();
   spawnPiece();
-  platform::advanceTo(platform::machine().clock.now() + 1);
+  passCycles(1);
   EXPECT_TRUE(backend_.speakerLog().empty());
   EXPECT_EQ(platform::machine().clock.now(), before + 1);  // and no wait
 }

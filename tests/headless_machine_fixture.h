@@ -5,15 +5,14 @@
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 
-// A fresh emulated machine driven by a headless backend, detached again after the test.
+// A fresh emulated machine driven by a headless backend, attached for the length of one test.
 class HeadlessMachineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::resetMachine();
-    platform::attachBackend(backend);
-  }
-  void TearDown() override { platform::detachBackend(); }
-  uint64_t now() const { return platform::machine().clock.now(); }
+  uint64_t now() const { return machine.clock.now(); }
+  void advanceTo(uint64_t cycles) { platform::advanceTo(machine, backend, cycles); }
 
+  platform::Machine machine;
   platform::HeadlessBackend backend;
+  // Declared last: detached before the machine and the backend go.
+  const platform::AttachedMachine attached{machine, backend};
 };

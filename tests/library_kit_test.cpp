@@ -6,6 +6,7 @@
 #include "library/image_library.h"
 #include "library_fixtures.h"
 #include "platform/backend.h"
+#include "platform/headless_backend.h"
 
 namespace {
 
@@ -24,11 +25,12 @@ std::vector<uint8_t> onePixelLibrary(const char* name, uint8_t value) {
 
 class LibraryKit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::resetMachine();
-    platform::machine().vga.setMode(platform::kMode320x200x256);
-  }
-  platform::Vga& vga() { return platform::machine().vga; }
+  void SetUp() override { machine_.vga.setMode(platform::kMode320x200x256); }
+  platform::Vga& vga() { return machine_.vga; }
+
+  platform::Machine machine_;
+  platform::HeadlessBackend backend_;
+  const platform::AttachedMachine attached_{machine_, backend_};
 };
 
 TEST_F(LibraryKit, SeveralHandlesServeTheirOwnFiles) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "library_fixtures.h"
+#include "platform/frame.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ struct PaletteCase {
 
 std::vector<uint8_t> block(int seed) {
   std::vector<uint8_t> bytes{0x0C};
-  for (uint8_t level : rulePalette(seed)) bytes.push_back(mkres::dacTo8Bit(level));
+  for (uint8_t level : rulePalette(seed)) bytes.push_back(platform::dacTo8Bit(level));
   return bytes;
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/frame.h"
+#include "platform/png_file.h"
 #include "platform/vga.h"
 
 namespace {

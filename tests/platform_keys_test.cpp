@@ -16,7 +16,7 @@ TEST_F(KitKeys, PollNeverWaitsAndScriptedPollKeysArriveOnTheirPoll) {
   EXPECT_EQ(kit::pollKey(), (KeyCode{0, 0}));
   EXPECT_EQ(kit::pollKey(), (KeyCode{'x', 0}));
   EXPECT_EQ(kit::pollKey(), (KeyCode{0, 0}));
-  EXPECT_EQ(platform::machine().clock.now(), 0u);
+  EXPECT_EQ(machine.clock.now(), 0u);
 }
 
 TEST_F(KitKeys, ReadKeyWaitsForTimedKeysAndEndsTheRunWhenNoneCanCome) {
@@ -29,8 +29,8 @@ TEST_F(KitKeys, ReadKeyWaitsForTimedKeysAndEndsTheRunWhenNoneCanCome) {
 }
 
 TEST_F(KitKeys, WaitForAnyKeyDiscardsWhatWasTypedBefore) {
-  platform::machine().keys.push({'a', 0});
-  platform::machine().keys.push({'b', 0});
+  machine.keys.push({'a', 0});
+  machine.keys.push({'b', 0});
   backend.typeWhenAwaited({'c', 0});
   backend.typeWhenAwaited({'d', 0});
   kit::waitForAnyKey();
@@ -44,7 +44,7 @@ TEST_F(KitKeys, ConsoleLineInputEchoesAndEditsAndStopsAtTheLimit) {
     backend.typeWhenAwaited(*platform::keyCodeFromName(name));
   }
   EXPECT_EQ(kit::consoleReadLine(3), "acd");
-  const platform::TextScreen& screen = platform::machine().vga.textScreen();
+  const platform::TextScreen& screen = machine.vga.textScreen();
   EXPECT_EQ(screen.cell(0, 0).character, 'N');
   EXPECT_EQ(screen.cell(0, 1).character, 'a');
   EXPECT_EQ(screen.cell(1, 1).character, 'c');
@@ -54,9 +54,9 @@ TEST_F(KitKeys, ConsoleLineInputEchoesAndEditsAndStopsAtTheLimit) {
 }
 
 TEST_F(KitKeys, NumLockOnMakesTheKeypadGiveDigits) {
-  EXPECT_FALSE(platform::machine().numLock);
+  EXPECT_FALSE(machine.numLock);
   kit::numLockOn();
-  EXPECT_TRUE(platform::machine().numLock);
+  EXPECT_TRUE(machine.numLock);
 }
 
 }  // namespace

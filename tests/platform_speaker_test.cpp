@@ -20,7 +20,7 @@ class SpeakerLog : public HeadlessMachineTest {
  protected:
   const std::vector<SpeakerEvent>& log() {
     // Events still inside the machine reach the log as time passes; flush them.
-    platform::advanceTo(now() + 1);
+    advanceTo(now() + 1);
     return backend.speakerLog();
   }
 };
@@ -34,7 +34,7 @@ TEST(SpeakerDivisor, FollowsThePitRule) {
 }
 
 TEST_F(SpeakerLog, ToneBlocksTheCallerForItsTicks) {
-  platform::advanceTo(10);
+  advanceTo(10);
   kit::soundTone(600, 2);
   EXPECT_EQ(now(), 2 * kCyclesPerTick);
   const std::vector<SpeakerEvent> expected{{10, true, platform::speakerDivisor(600), false},
@@ -44,7 +44,7 @@ TEST_F(SpeakerLog, ToneBlocksTheCallerForItsTicks) {
 
 TEST_F(SpeakerLog, SequencePlaysItsNotesForTheirUnitsThenStops) {
   const std::array<int16_t, 7> notes{500, 8, 450, 0, 400, 3, 0};  // the middle note has no time
-  platform::advanceTo(1000);
+  advanceTo(1000);
   kit::playSoundSequence(notes, 1);
   EXPECT_EQ(now(), 1000u);  // returns at once
   EXPECT_TRUE(kit::soundSequencePlaying());

@@ -40,7 +40,7 @@ TEST(RetraceTiming, RetracesComeAtTheModesRefreshRate) {
 }
 
 TEST_F(KitTiming, WaitTicksEndsWhenTheTickCountHasAdvancedByN) {
-  platform::advanceTo(100);
+  advanceTo(100);
   kit::waitTicks(3);
   EXPECT_EQ(now(), 3 * platform::kCyclesPerTick);
   EXPECT_EQ(kit::tickCount(), 3u);
@@ -59,11 +59,11 @@ TEST_F(KitTiming, EveryRetraceIsPresentedWhileTimePasses) {
 
 TEST_F(KitTiming, SetVisualPageWaitsForTheNextRetraceUnlessAlreadyShown) {
   kit::setVideoMode(platform::kMode320x200x256);
-  platform::advanceTo(1000);
+  advanceTo(1000);
   const uint64_t expected = Clock::nextRetraceAfter(1000, 449);
   kit::setVisualPage(1);
   EXPECT_EQ(now(), expected);
-  EXPECT_EQ(platform::machine().vga.visualPage(), 1);
+  EXPECT_EQ(machine.vga.visualPage(), 1);
   kit::setVisualPage(1);  // already shown
   EXPECT_EQ(now(), expected);
   kit::setVisualPage(0);  // a flip right after a retrace waits a whole frame
@@ -75,7 +75,7 @@ TEST_F(KitTiming, SetVisualPageWaitsForTheNextRetraceUnlessAlreadyShown) {
 
 TEST_F(KitTiming, PaletteAccessWaitsForARetraceInProgress) {
   kit::setVideoMode(platform::kMode320x200x256);
-  platform::advanceTo(5000);
+  advanceTo(5000);
   std::array<uint8_t, 3> rgb{};
   kit::readPalette(0, 1, rgb);
   const uint64_t retrace = Clock::nextRetraceAfter(5000, 449);

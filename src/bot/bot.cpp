@@ -1,8 +1,10 @@
 #include "bot/bot.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "game/game_state.h"
+#include "game/rules_trial.h"
 #include "game/wells.h"
 #include "platform/keyboard.h"
 
@@ -14,14 +16,20 @@ struct Plan {
   int value = -1000000;
 };
 
-// Rises well w's piece (in place) as far as it would go, without stamping.
-void riseToStop(int16_t w) {
-  Well& well = wells[w];
-  PiecePattern& p = patterns[w];
-  while (well.y > 1 && hitsAbove(w) == 0) --well.y;
-  while (well.y == 1 && p.ring[kTL] == 0 && p.ring[kT] == 0 && p.ring[kTR] == 0 &&
-         hitsAbove(w) == 0) {
-    shiftPatternUp(p);
+// Rises well w's piece with the game's own rising step until the step that stops it. That step
+// is taken back and the piece stamped where it stood, so the rows it fills are still there to be
+// counted rather than already cleared.
+void riseUntilStopped(int16_t w) {
+  for (;;) {
+    const Well before = wells[w];
+    const PiecePattern patternBefore = patterns[w];
+    riseStep(w);
+    if (wells[w].active == 0) {
+      wells[w] = before;
+      patterns[w] = patternBefore;
+      stampPiece(w);
+      return;
+    }
   }
 }
 
@@ -55,15 +63,11 @@ int judgeGrid(int16_t w) {
 }
 
 Plan bestPlan(int16_t w) {
-  const Well savedWell = wells[w];
-  const PiecePattern savedPattern = patterns[w];
-  const int16_t savedCurrent = gameState.currentWell;
-  gameState.currentWell = w;
   Plan best;
   for (int turns = 0; turns < 4; ++turns) {
     for (int moves = -3; moves <= 3; ++moves) {
-      wells[w] = savedWell;
-      patterns[w] = savedPattern;
+      const RulesTrial trial;
+      gameState.currentWell = w;
       for (int t = 0; t < turns; ++t) turnPiece();
       for (int m = 0; m < std::abs(moves); ++m) {
         if (moves < 0) {
@@ -72,16 +76,12 @@ Plan bestPlan(int16_t w) {
           movePieceRight();
         }
       }
-      riseToStop(w);
-      stampPiece(w);
+      riseUntilStopped(w);
       // Fewer keys break ties: the piece keeps rising while they are typed.
       const int value = judgeGrid(w) - turns - std::abs(moves);
       if (value > best.value) best = Plan{turns, moves, value};
     }
   }
-  wells[w] = savedWell;
-  patterns[w] = savedPattern;
-  gameState.currentWell = savedCurrent;
   return best;
 }
 
@@ -95,22 +95,35 @@ std::string nameOf(platform::KeyCode key) {
   return std::string(1, static_cast<char>(key.ascii));
 }
 
+// What one attached bot keeps between keys; shared by its two player hooks and alive as long as
+// the backend holds them.
+struct BotPlayer {
+  int games = 0;
+  BotRecord ownRecord;  // used when the caller keeps no record
+  BotRecord* record = &ownRecord;
+  bool enterNext = true;
+};
+
+void noteKey(BotRecord& record, platform::KeyCode key, const std::string& prefix) {
+  ++record.keysTyped;
+  record.script.append(prefix).append(nameOf(key)).append("\n");
+}
+
 // At a waiting read: Enter, then S (or Q once the games are played), and so on. The Enter ends a
 // name line or an any-key wait; at the menu it only redraws.
-bool typeAtWaitingRead(platform::Machine& machine, int games, BotRecord& record, bool& enterNext) {
+bool typeAtWaitingRead(platform::Machine& machine, BotPlayer& bot) {
   platform::KeyCode key;
-  if (enterNext) {
+  if (bot.enterNext) {
     key = named("Enter");
-  } else if (record.gamesStarted < games) {
+  } else if (bot.record->gamesStarted < bot.games) {
     key = named("S");
-    ++record.gamesStarted;
+    ++bot.record->gamesStarted;
   } else {
     key = named("Q");
   }
-  enterNext = !enterNext;
+  bot.enterNext = !bot.enterNext;
   machine.keys.push(key);
-  ++record.keysTyped;
-  record.script.append(nameOf(key)).append("\n");
+  noteKey(*bot.record, key, "");
   return true;
 }
 
@@ -137,21 +150,19 @@ platform::KeyCode botChooseKey() {
 }
 
 void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record) {
-  static BotRecord ownRecord;
-  static bool enterNext = true;
-  BotRecord* target = record != nullptr ? record : &ownRecord;
-  *target = BotRecord{};
-  enterNext = true;
-  backend.onPoll([target](platform::Machine& machine, uint64_t poll) {
+  auto bot = std::make_shared<BotPlayer>();
+  bot->games = games;
+  if (record != nullptr) {
+    *record = BotRecord{};
+    bot->record = record;
+  }
+  backend.onPoll([bot](platform::Machine& machine, uint64_t poll) {
     if (!machine.keys.empty()) return;
     const platform::KeyCode key = botChooseKey();
     if (key.ascii == 0 && key.scan == 0) return;
     machine.keys.push(key);
-    ++target->keysTyped;
-    target->script.append("@").append(std::to_string(poll)).append(":");
-    target->script.append(nameOf(key)).append("\n");
+    noteKey(*bot->record, key, "@" + std::to_string(poll) + ":");
   });
-  backend.onAwaitKey([target, games](platform::Machine& machine) {
-    return typeAtWaitingRead(machine, games, *target, enterNext);
-  });
+  backend.onAwaitKey(
+      [bot](platform::Machine& machine) { return typeAtWaitingRead(machine, *bot); });
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-// Stays attached after a run so that nothing points at a backend that is gone.
-platform::HeadlessBackend idleBackend;
-
 bool writeFrame(const std::string& path) {
   const platform::Vga& vga = platform::machine().vga;
   const std::span<const uint8_t> pixels = vga.pagePixels(vga.visualPage());
@@ -90,8 +87,8 @@ std::string gameEndText() {
 }
 
 int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error) {
-  platform::resetMachine();
   resetGameGlobals();
+  platform::Machine machine;
   platform::HeadlessBackend backend(options.seed);
   if (!typeKeyScript(options.keyScript, backend, error)) return 2;
 
@@ -111,14 +108,15 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
   gameObservers.gameEnded = [&] { out << gameEndText(); };
 
   if (options.prepare) options.prepare(backend);
-  platform::attachBackend(backend);
   int status = 0;
-  try {
-    status = runQuiventa();
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
+  {
+    const platform::AttachedMachine attached(machine, backend);
+    try {
+      status = runQuiventa();
+    } catch (const platform::ProgramExit& exit) {
+      status = exit.status;
+    }
   }
-  platform::attachBackend(idleBackend);
   gameObservers = GameObservers{};
   out.flush();
   if (!framesWritten) return 2;

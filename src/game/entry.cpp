@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "game/game_state.h"
+#include "game/library_file.h"
 #include "game/wave_loop.h"
 #include "library/image_library.h"
 #include "platform/kit.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kLibraryFileName = "quiventa.res";
 // Exit statuses.
 constexpr int kDisplayTooWeak = 1;
 constexpr int kLibraryMissing = 2;
@@ -26,7 +26,7 @@ int16_t savedVideoMode = 0;
 // The artwork file must be there before anything is shown; the message says where it was looked
 // for.
 bool libraryFileOpens() {
-  const int16_t handle = kit::openLibraryFile(kLibraryFileName);
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   if (handle != 0) {
     kit::closeLibraryFile(handle);
     return true;
@@ -34,8 +34,8 @@ bool libraryFileOpens() {
   std::error_code error;
   const std::filesystem::path directory = std::filesystem::current_path(error);
   const std::string where = error ? std::string("the current directory") : directory.string();
-  std::fprintf(stderr, "quiventa: cannot open the image library \"%s\" in %s\n", kLibraryFileName,
-               where.c_str());
+  std::fprintf(stderr, "quiventa: cannot open the image library \"%s\" in %s\n",
+               kGameLibraryFileName, where.c_str());
   std::fflush(stderr);
   return false;
 }
@@ -47,7 +47,7 @@ void mainMenu() {
     kit::setActivePage(0);
     kit::setVisualPage(0);
     gameState.drawPage = 1;
-    const int16_t handle = kit::openLibraryFile(kLibraryFileName);
+    const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
     kit::showLibraryPicture("menuscrn.pcx", 0, handle);
     kit::closeLibraryFile(handle);
     const kit::KeyCode key = kit::readKey();

@@ -11,7 +11,9 @@ void resetGameGlobals() {
   for (Well& well : wells) well = Well{};
   for (PiecePattern& pattern : patterns) pattern = PiecePattern{};
   for (int16_t& shape : nextQueue) shape = 0;
+  ruleHooks = RuleHooks{};
   waveLoop = WaveLoopState{};
+  gameObservers = GameObservers{};
   for (int16_t& word : rowClearedSequence) word = 0;
   for (int16_t& word : levelStartSequence) word = 0;
 }

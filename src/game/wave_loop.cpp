@@ -151,6 +151,7 @@ void endGame() {
 }
 
 void playGame() {
+  ruleHooks.redrawPlayScreen = redrawPlayScreen;
   startGame();
   for (;;) {
     startLevel();

@@ -2,12 +2,12 @@
 
 #include "game/game_state.h"
 #include "platform/kit.h"
-#include "screens/play_screen.h"
 #include "sound/sounds.h"
 
 Well wells[kWellCount + 1];
 PiecePattern patterns[kWellCount + 1];
 int16_t nextQueue[kQueueLength + 1];
+RuleHooks ruleHooks;
 
 namespace {
 
@@ -37,28 +37,22 @@ int16_t hitsMoved(int16_t w, int dc, int dr) {
   return 0;
 }
 
-void shiftPatternLeft(PiecePattern& p) {
-  p.ring[kTL] = p.ring[kT];
-  p.ring[kT] = p.ring[kTR];
-  p.ring[kTR] = 0;
-  p.ring[kL] = p.centre;
-  p.centre = p.ring[kR];
-  p.ring[kR] = 0;
-  p.ring[kBL] = p.ring[kB];
-  p.ring[kB] = p.ring[kBR];
-  p.ring[kBR] = 0;
+// Moves the pattern one cell inside its box: every cell takes the value of its neighbour at
+// (dc, dr) from it; the cells whose neighbour lies outside the box empty.
+void shiftPattern(PiecePattern& p, int dc, int dr) {
+  int16_t box[3][3];
+  for (int cell = 0; cell <= kCentreCell; ++cell) {
+    box[cellRow(cell)][cellColumn(cell)] = patternCell(p, cell);
+  }
+  for (int cell = 0; cell <= kCentreCell; ++cell) {
+    const int c = cellColumn(cell) + dc;
+    const int r = cellRow(cell) + dr;
+    patternCell(p, cell) = c >= 0 && c <= 2 && r >= 0 && r <= 2 ? box[r][c] : 0;
+  }
 }
 
-void shiftPatternRight(PiecePattern& p) {
-  p.ring[kTR] = p.ring[kT];
-  p.ring[kT] = p.ring[kTL];
-  p.ring[kTL] = 0;
-  p.ring[kR] = p.centre;
-  p.centre = p.ring[kL];
-  p.ring[kL] = 0;
-  p.ring[kBR] = p.ring[kB];
-  p.ring[kB] = p.ring[kBL];
-  p.ring[kBL] = 0;
+void askForRedraw() {
+  if (ruleHooks.redrawPlayScreen) ruleHooks.redrawPlayScreen();
 }
 
 bool rowIsFull(const Well& well, int r) {
@@ -94,18 +88,6 @@ int16_t randomShape() {
 }
 
 }  // namespace
-
-void shiftPatternUp(PiecePattern& p) {
-  p.ring[kTL] = p.ring[kL];
-  p.ring[kL] = p.ring[kBL];
-  p.ring[kBL] = 0;
-  p.ring[kT] = p.centre;
-  p.centre = p.ring[kB];
-  p.ring[kB] = 0;
-  p.ring[kTR] = p.ring[kR];
-  p.ring[kR] = p.ring[kBR];
-  p.ring[kBR] = 0;
-}
 
 int16_t gridCell(int16_t w, int c, int r) {
   // Row 0, column 0 and column 7 lie outside the well and read as empty.
@@ -165,7 +147,7 @@ void riseStep(int16_t w) {
     }
   } else if (p.ring[kTL] == 0 && p.ring[kT] == 0 && p.ring[kTR] == 0 && hitsAbove(w) == 0) {
     // 4. The box is at the top: the pattern rises inside it while its top row is empty.
-    shiftPatternUp(p);
+    shiftPattern(p, 0, +1);
     return;
   }
   // 5. The piece stops.
@@ -182,7 +164,7 @@ void movePieceLeft() {
   if (well.x > 1) {
     --well.x;
   } else if (p.ring[kTL] == 0 && p.ring[kL] == 0 && p.ring[kBL] == 0) {
-    shiftPatternLeft(p);  // against the wall the pattern moves inside its box
+    shiftPattern(p, +1, 0);  // against the wall the pattern moves inside its box
   }
 }
 
@@ -194,7 +176,7 @@ void movePieceRight() {
   if (well.x < 4) {
     ++well.x;
   } else if (p.ring[kTR] == 0 && p.ring[kR] == 0 && p.ring[kBR] == 0) {
-    shiftPatternRight(p);
+    shiftPattern(p, -1, 0);
   }
 }
 
@@ -233,7 +215,7 @@ int16_t clearFullRows() {
       }
       if (gameState.soundOn == 1) startRowClearedSequence();
       for (int c = 1; c <= kWellColumns; ++c) well.cells[r][c] = 0;
-      redrawPlayScreen();
+      askForRedraw();
       closeRowGap(w, r);
       gameState.score += static_cast<int32_t>(gameState.level) * 100;
       anyCleared = 1;
@@ -249,7 +231,7 @@ void closeRowGap(int16_t w, int16_t r) {
     for (int c = 1; c <= kWellColumns; ++c) well.cells[row][c] = well.cells[row + 1][c];
   }
   for (int c = 1; c <= kWellColumns; ++c) well.cells[kWellRows][c] = 0;
-  redrawPlayScreen();
+  askForRedraw();
 }
 
 int16_t countActivePieces() {

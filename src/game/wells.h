@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // The play field: eight wells of 6 columns by 20 rows, the one rising piece each may hold, the
 // nine shapes and the queue of the next twelve. Row 1 is the top of a well; pieces rise.
@@ -36,13 +37,19 @@ extern PiecePattern patterns[kWellCount + 1];
 // Positions 1..12 hold shape numbers; 12 is the head (the next to spawn), 1 the newest.
 extern int16_t nextQueue[kQueueLength + 1];
 
+// What the rules ask of the screen while they run. The wave loop fills it in; left empty, the
+// rules run with no screen at all (tests, the bot).
+struct RuleHooks {
+  // A row clear shows the play screen twice: with the row emptied, then with the gap closed.
+  std::function<void()> redrawPlayScreen;
+};
+extern RuleHooks ruleHooks;
+
 // Column and row offsets, inside the box, of ring cell i.
 inline constexpr int kRingColumn[8] = {0, 1, 2, 2, 2, 1, 0, 0};
 inline constexpr int kRingRow[8] = {0, 0, 0, 1, 2, 2, 2, 1};
 
 void resetWells();
-// In-box shift up: every cell takes the value of the cell beneath it; the bottom row empties.
-void shiftPatternUp(PiecePattern& p);
 void riseStep(int16_t w);
 void movePieceLeft();
 void movePieceRight();

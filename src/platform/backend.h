@@ -13,7 +13,7 @@ class Backend {
   virtual ~Backend() = default;
 
   // The display test: whether the game's screens can be shown at all.
-  virtual bool openDisplay() = 0;
+  virtual bool openDisplay(Machine& machine) = 0;
   // Seconds since 1970, for the seed.
   virtual int64_t calendarSeconds() = 0;
   // Emulated time is about to move on to `cycles` (called with rising values): the SDL backend
@@ -37,20 +37,38 @@ struct ProgramExit {
   int status = 0;
 };
 
-// The one machine the kit acts on, and the backend that moves it.
-extern Machine* currentMachine;
+// The machine the kit acts on and the backend that moves it: the pair attached last by a live
+// AttachedMachine, else a spare machine on which time passes silently and no key ever comes.
+namespace detail {
+extern Machine* attachedMachine;
+extern Backend* attachedBackend;
+}  // namespace detail
 inline Machine& machine() {
-  return *currentMachine;
+  return *detail::attachedMachine;
 }
-Backend& backend();
-void attachBackend(Backend& backend);
-// Back to a backend on which time passes silently and no key ever comes.
-void detachBackend();
-// A fresh machine: text mode, empty keyboard, time 0. For tests and the replay tool.
-void resetMachine();
-// Moves emulated time to `cycles`, presenting every retrace and stepping the speaker on the way.
-void advanceTo(uint64_t cycles);
-// Moves emulated time to the start of the next vertical retrace.
-void advanceToNextRetrace();
+inline Backend& backend() {
+  return *detail::attachedBackend;
+}
+
+// Attaches `machine` and `backend` to the kit for as long as this object lives; whatever was
+// attached before comes back when it ends. The owner keeps both alive meanwhile: main() for the
+// game, a fixture for a test, the replay tool for a replay.
+class AttachedMachine {
+ public:
+  AttachedMachine(Machine& machine, Backend& backend);
+  ~AttachedMachine();
+  AttachedMachine(const AttachedMachine&) = delete;
+  AttachedMachine& operator=(const AttachedMachine&) = delete;
+
+ private:
+  Machine* previousMachine_;
+  Backend* previousBackend_;
+};
+
+// Moves the machine's time to `cycles`, letting the backend present every retrace and stepping
+// the speaker on the way.
+void advanceTo(Machine& machine, Backend& backend, uint64_t cycles);
+// Moves the machine's time to the start of the next vertical retrace.
+void advanceToNextRetrace(Machine& machine, Backend& backend);
 
 }  // namespace platform

@@ -1,12 +1,22 @@
 #include "platform/frame.h"
 
-#include <stb_image_write.h>
-
 #include "platform/font8x8.h"
 
 namespace platform {
 
 namespace {
+
+// The 64-bit FNV-1a hash.
+struct Fnv1a {
+  uint64_t value = 0xcbf29ce484222325ull;
+  void mix(uint8_t byte) {
+    value ^= byte;
+    value *= 0x100000001b3ull;
+  }
+  void mix(std::span<const uint8_t> bytes) {
+    for (uint8_t byte : bytes) mix(byte);
+  }
+};
 
 uint32_t dacColour(const Vga& vga, uint8_t index) {
   const auto dac = vga.dac();
@@ -59,34 +69,24 @@ void renderVisiblePage(const Vga& vga, Frame& frame) {
   for (std::size_t i = 0; i < page.size(); ++i) frame.argb[i] = colours[page[i]];
 }
 
+uint64_t visiblePageHash(const Vga& vga) {
+  Fnv1a hash;
+  hash.mix(vga.pagePixels(vga.visualPage()));
+  return hash.value;
+}
+
 uint64_t visibleFrameHash(const Vga& vga) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  auto mix = [&hash](uint8_t byte) {
-    hash ^= byte;
-    hash *= 0x100000001b3ull;
-  };
-  for (uint8_t value : vga.pagePixels(vga.visualPage())) mix(value);
-  for (uint8_t value : vga.dac()) mix(value);
+  Fnv1a hash;
+  hash.mix(vga.pagePixels(vga.visualPage()));
+  hash.mix(vga.dac());
   if (vga.mode().text) {
     for (int row = 0; row < TextScreen::kRows; ++row) {
       for (int column = 0; column < TextScreen::kColumns; ++column) {
-        mix(vga.textScreen().cell(column, row).character);
+        hash.mix(vga.textScreen().cell(column, row).character);
       }
     }
   }
-  return hash;
-}
-
-bool writePng(const Frame& frame, const std::string& path) {
-  std::vector<uint8_t> rgba(frame.argb.size() * 4);
-  for (std::size_t i = 0; i < frame.argb.size(); ++i) {
-    rgba[i * 4] = static_cast<uint8_t>(frame.argb[i] >> 16);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(frame.argb[i] >> 8);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(frame.argb[i]);
-    rgba[i * 4 + 3] = 255;
-  }
-  return stbi_write_png(path.c_str(), frame.width, frame.height, 4, rgba.data(), frame.width * 4) !=
-         0;
+  return hash.value;
 }
 
 Viewport fourByThreeViewport(int windowWidth, int windowHeight) {

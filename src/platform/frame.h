@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/vga.h"
@@ -17,13 +16,16 @@ struct Frame {
 };
 
 void renderVisiblePage(const Vga& vga, Frame& frame);
-// A 6-bit DAC level as an 8-bit one, spreading 0..63 over 0..255.
+// A 6-bit DAC level as an 8-bit one, spreading 0..63 over 0..255; shifting right by 2 gives it
+// back.
 inline uint8_t dacTo8Bit(uint8_t level) {
   return static_cast<uint8_t>((level << 2) | (level >> 4));
 }
-// FNV-1a over the visible page's indices and the DAC: equal for identical screens.
+// FNV-1a over the visible page's indices and the DAC (and the text of the text mode): equal for
+// identical screens.
 uint64_t visibleFrameHash(const Vga& vga);
-bool writePng(const Frame& frame, const std::string& path);
+// FNV-1a over the visible page's indices alone: equal for identical pictures in any palette.
+uint64_t visiblePageHash(const Vga& vga);
 
 // Where the picture goes in a window of the given size: the largest 4:3 area, centred, since every
 // mode filled the old monitor's 4:3 screen. The rest shows black bars.

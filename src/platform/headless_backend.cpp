@@ -50,7 +50,7 @@ void HeadlessBackend::beforePoll(Machine& machine, uint64_t poll) {
 void HeadlessBackend::awaitKey(Machine& machine) {
   drainSpeaker(machine);
   if (!tickKeys_.empty() || !frameKeys_.empty()) {
-    advanceToNextRetrace();
+    advanceToNextRetrace(machine, *this);
     return;
   }
   if (!awaitedKeys_.empty()) {

@@ -45,7 +45,7 @@ class HeadlessBackend final : public Backend {
   void setDisplayAvailable(bool available) { displayAvailable_ = available; }
   void setCalendarSeconds(int64_t seconds) { calendarSeconds_ = seconds; }
 
-  bool openDisplay() override { return displayAvailable_; }
+  bool openDisplay(Machine&) override { return displayAvailable_; }
   int64_t calendarSeconds() override { return calendarSeconds_; }
   void passTime(Machine& machine, uint64_t cycles) override;
   void retrace(Machine& machine) override;

@@ -9,7 +9,7 @@ using platform::machine;
 int16_t testVideoMode(int16_t mode, int16_t pages) {
   const platform::VideoModeInfo* info = platform::findVideoMode(mode);
   if (info == nullptr || pages < 1 || pages > info->pages) return 0;
-  return platform::backend().openDisplay() ? 1 : 0;
+  return platform::backend().openDisplay(machine()) ? 1 : 0;
 }
 
 int16_t getVideoMode() {
@@ -43,7 +43,7 @@ void setVisualPage(int16_t page) {
   platform::Vga& vga = machine().vga;
   if (!vga.hasPage(page) || vga.visualPage() == page) return;
   vga.setVisualPage(page);
-  platform::advanceToNextRetrace();
+  platform::advanceToNextRetrace(machine(), platform::backend());
 }
 
 void copyPage(int16_t source, int16_t destination) {
@@ -81,9 +81,9 @@ void drawText(const char* text, int16_t count) {
 
 namespace {
 void waitForRetraceInProgress() {
-  const platform::Machine& m = machine();
+  platform::Machine& m = machine();
   if (!platform::Clock::inRetrace(m.clock.now(), m.vga.mode().linesPerFrame)) {
-    platform::advanceToNextRetrace();
+    platform::advanceToNextRetrace(m, platform::backend());
   }
 }
 }  // namespace
@@ -123,7 +123,7 @@ void waitTicks(int16_t ticks) {
   if (ticks <= 0) return;
   const uint64_t target = (static_cast<uint64_t>(tickCount()) + static_cast<uint64_t>(ticks)) *
                           platform::kCyclesPerTick;
-  platform::advanceTo(target);
+  platform::advanceTo(machine(), platform::backend(), target);
 }
 
 uint32_t tickCount() {

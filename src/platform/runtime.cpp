@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 
 #include "platform/backend.h"
 
@@ -7,10 +6,10 @@ namespace platform {
 
 namespace {
 
-// Used until a real backend is attached: time passes silently and a key never comes.
+// Stands in while nothing is attached: time passes silently and a key never comes.
 class DetachedBackend final : public Backend {
  public:
-  bool openDisplay() override { return true; }
+  bool openDisplay(Machine&) override { return true; }
   int64_t calendarSeconds() override { return 0; }
   void passTime(Machine&, uint64_t) override {}
   void retrace(Machine&) override {}
@@ -18,42 +17,44 @@ class DetachedBackend final : public Backend {
 };
 
 DetachedBackend detachedBackend;
-Backend* currentBackend = &detachedBackend;
-std::unique_ptr<Machine> ownedMachine = std::make_unique<Machine>();
+Machine spareMachine;
 
 }  // namespace
 
-Machine* currentMachine = ownedMachine.get();
+namespace detail {
+Machine* attachedMachine = &spareMachine;
+Backend* attachedBackend = &detachedBackend;
+}  // namespace detail
 
-Backend& backend() {
-  return *currentBackend;
-}
-void attachBackend(Backend& backend) {
-  currentBackend = &backend;
-}
-void detachBackend() {
-  currentBackend = &detachedBackend;
-}
-void resetMachine() {
-  ownedMachine = std::make_unique<Machine>();
-  currentMachine = ownedMachine.get();
+using detail::attachedBackend;
+using detail::attachedMachine;
+
+AttachedMachine::AttachedMachine(Machine& machine, Backend& backend)
+    : previousMachine_(attachedMachine), previousBackend_(attachedBackend) {
+  attachedMachine = &machine;
+  attachedBackend = &backend;
 }
 
-void advanceTo(uint64_t cycles) {
-  Machine& m = machine();
-  while (m.clock.now() < cycles) {
-    const uint64_t retraceAt = Clock::nextRetraceAfter(m.clock.now(), m.vga.mode().linesPerFrame);
-    const uint64_t step = std::min({cycles, retraceAt, m.speaker.nextChange()});
-    backend().passTime(m, step);
-    m.clock.advanceTo(step);
-    m.speaker.advance(step);
-    if (step == retraceAt) backend().retrace(m);
+AttachedMachine::~AttachedMachine() {
+  attachedMachine = previousMachine_;
+  attachedBackend = previousBackend_;
+}
+
+void advanceTo(Machine& machine, Backend& backend, uint64_t cycles) {
+  while (machine.clock.now() < cycles) {
+    const uint64_t now = machine.clock.now();
+    const uint64_t retraceAt = Clock::nextRetraceAfter(now, machine.vga.mode().linesPerFrame);
+    const uint64_t step = std::min({cycles, retraceAt, machine.speaker.nextChange()});
+    backend.passTime(machine, step);
+    machine.clock.advanceTo(step);
+    machine.speaker.advance(step);
+    if (step == retraceAt) backend.retrace(machine);
   }
 }
 
-void advanceToNextRetrace() {
-  const Machine& m = machine();
-  advanceTo(Clock::nextRetraceAfter(m.clock.now(), m.vga.mode().linesPerFrame));
+void advanceToNextRetrace(Machine& machine, Backend& backend) {
+  advanceTo(machine, backend,
+            Clock::nextRetraceAfter(machine.clock.now(), machine.vga.mode().linesPerFrame));
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <string>
 #include <string_view>
 #include <thread>
 
@@ -141,25 +143,44 @@ SdlBackend::~SdlBackend() {
   if (triedDisplay_) SDL_Quit();
 }
 
-bool SdlBackend::openDisplay() {
+bool SdlBackend::openDisplay(Machine& machine) {
   if (triedDisplay_) return displayOpen_;
   triedDisplay_ = true;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-  // SDL falls back to drivers that draw nowhere; for a player that is no display at all.
-  const std::string_view driver = SDL_GetCurrentVideoDriver();
-  if (driver == "offscreen" || driver == "dummy") return false;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ == nullptr) return false;
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) return false;
+  const std::string failure = tryOpenDisplay();
+  if (!failure.empty()) {
+    // The game prints its own two-line message; this line says what SDL found wrong.
+    std::fprintf(stderr, "quiventa: %s\n", failure.c_str());
+    std::fflush(stderr);
+    return false;
+  }
   displayOpen_ = true;
   openAudio();
   originWall_ = WallClock::now();
-  originCycles_ = machine().clock.now();
+  originCycles_ = machine.clock.now();
   return true;
+}
+
+std::string SdlBackend::tryOpenDisplay() {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    return std::string("no display: ") + SDL_GetError();
+  }
+  // SDL falls back to drivers that draw nowhere; for a player that is no display at all.
+  const std::string_view driver = SDL_GetCurrentVideoDriver();
+  if (driver == "offscreen" || driver == "dummy") {
+    return "no display: SDL found only its \"" + std::string(driver) + "\" video driver";
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    return std::string("cannot create the window: ") + SDL_GetError();
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    return std::string("cannot draw in the window: ") + SDL_GetError();
+  }
+  return {};
 }
 
 void SdlBackend::openAudio() {
@@ -235,8 +256,8 @@ void SdlBackend::retrace(Machine& machine) {
   present(machine);
 }
 
-void SdlBackend::awaitKey(Machine&) {
-  advanceToNextRetrace();
+void SdlBackend::awaitKey(Machine& machine) {
+  advanceToNextRetrace(machine, *this);
 }
 
 void SdlBackend::pumpEvents(Machine& machine) {

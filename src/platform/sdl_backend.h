@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -27,7 +28,7 @@ class SdlBackend final : public Backend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  bool openDisplay() override;
+  bool openDisplay(Machine& machine) override;
   int64_t calendarSeconds() override;
   void passTime(Machine& machine, uint64_t cycles) override;
   void retrace(Machine& machine) override;
@@ -36,6 +37,8 @@ class SdlBackend final : public Backend {
  private:
   using WallClock = std::chrono::steady_clock;
 
+  // Empty when the window is open, else why it is not.
+  std::string tryOpenDisplay();
   void openAudio();
   void pumpEvents(Machine& machine);
   void handleKey(Machine& machine, const SDL_Event& event);

@@ -1,5 +1,6 @@
 #include "screens/boxes.h"
 
+#include "game/library_file.h"
 #include "library/image_library.h"
 #include "platform/kit.h"
 
@@ -29,7 +30,7 @@ void putBox(int16_t sourceX, int16_t sourceY, int16_t page) {
 void showLevelIntro(int16_t page, int16_t level) {
   if (level < 1 || level > 10) return;  // the wave loop shows intros for levels 1 to 10 only
   kit::setActivePage(page);
-  const int16_t handle = kit::openLibraryFile("quiventa.res");
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   kit::showLibraryPicture(kLevelIntroPictures[level - 1], 0, handle);
   kit::closeLibraryFile(handle);
 }

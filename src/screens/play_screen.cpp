@@ -3,20 +3,21 @@
 #include <charconv>
 
 #include "game/game_state.h"
+#include "game/library_file.h"
 #include "game/wells.h"
 #include "library/image_library.h"
 #include "platform/kit.h"
+#include "screens/play_layout.h"
 
 namespace {
 
-constexpr int16_t kTextColour = 36;
-constexpr int kTileBytes = 6 * 6;
+constexpr int kTileBytes = kTileSize * kTileSize;
 
 // Fetches tile t of the current tile set from the sprite page.
 void getTile(uint8_t (&tile)[kTileBytes], int t) {
   kit::setActivePage(3);
-  kit::moveTo(static_cast<int16_t>(8 * t + gameState.tileSet - 7), 6);
-  kit::getImage(tile, 6, 6);
+  kit::moveTo(static_cast<int16_t>(tileSpriteX(t, gameState.tileSet)), kTileSpriteBottomY);
+  kit::getImage(tile, kTileSize, kTileSize);
 }
 
 // Draws a number in decimal at the cursor, with neither leading spaces nor zeros.
@@ -38,8 +39,9 @@ void drawPiece(int16_t slot, int16_t x, int16_t y) {
     if (value != 1) continue;
     const int k = cell < 8 ? kRingColumn[cell] : 1;
     const int j = cell < 8 ? kRingRow[cell] : 1;
-    kit::moveTo(static_cast<int16_t>(x + 6 * k), static_cast<int16_t>(y + 6 + 6 * j));
-    kit::putImage(tile, 6, 6);
+    kit::moveTo(static_cast<int16_t>(x + kTileSize * k),
+                static_cast<int16_t>(y + kTileSize + kTileSize * j));
+    kit::putImage(tile, kTileSize, kTileSize);
   }
 }
 
@@ -60,8 +62,9 @@ void drawWellCells() {
           kit::setActivePage(gameState.drawPage);
         }
         const uint8_t* tile = v <= 8 ? tiles[v] : other;
-        kit::moveTo(static_cast<int16_t>(39 * w + 6 * c - 40), static_cast<int16_t>(6 * r + 53));
-        kit::putImage(std::span<const uint8_t>(tile, kTileBytes), 6, 6);
+        kit::moveTo(static_cast<int16_t>(wellColumnX(w, c)),
+                    static_cast<int16_t>(wellRowBottomY(r)));
+        kit::putImage(std::span<const uint8_t>(tile, kTileBytes), kTileSize, kTileSize);
       }
     }
   }
@@ -72,37 +75,37 @@ void drawRisingPieces() {
   kit::setActivePage(gameState.drawPage);
   for (int16_t w = 1; w <= kWellCount; ++w) {
     if (wells[w].active != 1) continue;
-    drawPiece(w, static_cast<int16_t>(39 * w + 6 * wells[w].x - 40),
-              static_cast<int16_t>(6 * wells[w].y + 47));
+    drawPiece(w, static_cast<int16_t>(wellColumnX(w, wells[w].x)),
+              static_cast<int16_t>(pieceBoxY(wells[w].y)));
   }
 }
 
 void drawNextPieces() {
   for (int i = 1; i <= kQueueLength; ++i) {
     setPattern(0, nextQueue[i]);
-    drawPiece(0, static_cast<int16_t>(15 + 25 * (i - 1)), 13);
+    drawPiece(0, static_cast<int16_t>(nextPieceX(i)), kNextPieceY);
   }
 }
 
 void drawCurrentWellMarker(int16_t well, int16_t page) {
-  uint8_t marker[35 * 22];
+  uint8_t marker[kCurrentMarkerWidth * kCurrentMarkerHeight];
   kit::setActivePage(3);
-  kit::moveTo(1, 30);
-  kit::getImage(marker, 35, 22);
+  kit::moveTo(kCurrentMarkerSpriteX, kCurrentMarkerSpriteBottomY);
+  kit::getImage(marker, kCurrentMarkerWidth, kCurrentMarkerHeight);
   kit::setActivePage(page);
-  kit::moveTo(static_cast<int16_t>(39 * (well - 1) + 5), 198);
-  kit::putImage(marker, 35, 22);
+  kit::moveTo(static_cast<int16_t>(currentMarkerX(well)), kCurrentMarkerBottomY);
+  kit::putImage(marker, kCurrentMarkerWidth, kCurrentMarkerHeight);
 }
 
 void drawBlockedWellMarker(int16_t well, int16_t page) {
-  uint8_t marker[36 * 19];
+  uint8_t marker[kBlockedMarkerWidth * kBlockedMarkerHeight];
   kit::setActivePage(3);
   // Each well has a marker of its own, at its own place on the sprite page.
-  kit::moveTo(static_cast<int16_t>(39 * (well - 1) + 1), 70);
-  kit::getImage(marker, 36, 19);
+  kit::moveTo(static_cast<int16_t>(blockedMarkerSpriteX(well)), kBlockedMarkerSpriteBottomY);
+  kit::getImage(marker, kBlockedMarkerWidth, kBlockedMarkerHeight);
   kit::setActivePage(page);
-  kit::moveTo(static_cast<int16_t>(39 * (well - 1) + 5), 51);
-  kit::putImage(marker, 36, 19);
+  kit::moveTo(static_cast<int16_t>(blockedMarkerX(well)), kBlockedMarkerBottomY);
+  kit::putImage(marker, kBlockedMarkerWidth, kBlockedMarkerHeight);
 }
 
 void redrawPlayScreen() {
@@ -112,12 +115,12 @@ void redrawPlayScreen() {
   for (int16_t w = 1; w <= kWellCount; ++w) {
     if (wells[w].blocked == 1) drawBlockedWellMarker(w, gameState.drawPage);
   }
-  kit::setColour(kTextColour);
-  kit::moveTo(113, 11);
+  kit::setColour(kInfoTextColour);
+  kit::moveTo(kWaveTextX, kInfoTextY);
   kit::drawText("WAVE: ", 6);
   // Wave 11 means the level is winding down; it is shown as 10.
   drawNumber(gameState.wave >= 11 ? 10 : gameState.wave);
-  kit::moveTo(207, 11);
+  kit::moveTo(kScoreTextX, kInfoTextY);
   kit::drawText("SCORE: ", 7);
   drawNumber(gameState.score);
   flipPages();
@@ -136,7 +139,7 @@ void flipPages() {
 }
 
 void loadPlayScreen() {
-  const int16_t handle = kit::openLibraryFile("quiventa.res");
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   kit::setActivePage(2);
   kit::setVisualPage(1);
   kit::showLibraryPicture("mainscrn.pcx", 0, handle);

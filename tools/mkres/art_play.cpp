@@ -4,6 +4,7 @@
 
 #include "mkres/artwork.h"
 #include "platform/video_mode.h"
+#include "screens/play_layout.h"
 
 // The play screen: the sprite sheet (tiles, markers, boxes), the background with its eight
 // wells, and the two game-over pictures, all in one palette.
@@ -147,13 +148,18 @@ Picture drawSprites() {
   Picture picture{"sprites.pcx", platform::kMode320x200x256, IndexedImage(320, 200, 0),
                   playPalette()};
   IndexedImage& image = picture.image;
-  // Tile t of the set with offset s covers x 8t+s-7 .. 8t+s-2, y 1..6.
   for (int set = 0; set < 2; ++set) {
-    for (int t = 1; t <= 8; ++t)
-      drawTile(image, 8 * t + 64 * set - 7, 1, play::tileShades(set, t), set);
+    for (int t = 1; t <= 8; ++t) {
+      drawTile(image, tileSpriteX(t, 64 * set), kTileSpriteBottomY - kTileSize + 1,
+               play::tileShades(set, t), set);
+    }
   }
-  drawCurrentWellMarker(image, 1, 9);
-  for (int well = 1; well <= 8; ++well) drawBlockedWellMarker(image, 39 * well - 38, 52, well);
+  drawCurrentWellMarker(image, kCurrentMarkerSpriteX,
+                        kCurrentMarkerSpriteBottomY - kCurrentMarkerHeight + 1);
+  for (int well = 1; well <= 8; ++well) {
+    drawBlockedWellMarker(image, blockedMarkerSpriteX(well),
+                          kBlockedMarkerSpriteBottomY - kBlockedMarkerHeight + 1, well);
+  }
 
   // Quit box: x 1..138, y 72..126.
   drawBoxFrame(image, 1, 72, play::kWarm);
@@ -220,8 +226,8 @@ Picture drawMainScreen() {
   }
 
   for (int w = 1; w <= 8; ++w) {
-    const int left = 39 * w - 34;
-    const int right = 39 * w + 1;
+    const int left = wellLeftX(w);
+    const int right = wellRightX(w);
     // The mouth above the well, where its blocked-well marker goes (y 33..51).
     verticalGradient(image, {left, 33, right, 51}, play::kPanel, 0.0, 0.7);
     // Faint arrows pointing down into the well: pieces settle from the top.
@@ -252,7 +258,7 @@ Picture drawMainScreen() {
   }
   for (int w = 1; w <= 8; ++w) {
     // Small rivets between the wells on the shelf.
-    const int x = 39 * w + 3;
+    const int x = wellRightX(w) + 2;
     if (w < 8) {
       image.set(x, 186, play::kSteel.at(12));
       image.set(x, 187, play::kSteel.at(4));

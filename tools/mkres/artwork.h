@@ -7,6 +7,7 @@
 #include "mkres/canvas.h"
 #include "mkres/indexed_image.h"
 #include "mkres/palette_builder.h"
+#include "screens/play_layout.h"
 
 // Every picture of the game's image library, drawn procedurally.
 namespace mkres {
@@ -27,7 +28,7 @@ inline constexpr Ramp kBackdrop{17, 16};
 inline constexpr uint8_t kWellInside = 33;
 inline constexpr uint8_t kShelf = 34;
 inline constexpr uint8_t kHazardRed = 35;
-inline constexpr uint8_t kText = 36;  // the colour the game writes its texts in
+inline constexpr uint8_t kText = kInfoTextColour;  // the colour the game writes its texts in
 inline constexpr uint8_t kHazardDark = 37;
 inline constexpr uint8_t kHazardYellow = 38;
 inline constexpr uint8_t kShelfLight = 39;

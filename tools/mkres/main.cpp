@@ -9,6 +9,7 @@
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
 #include "platform/frame.h"
+#include "platform/png_file.h"
 
 // mkres OUTPUT.res [--png DIR]
 // mkres --fuzz-seeds DIR
@@ -29,10 +30,11 @@ bool writePicturePng(const mkres::Picture& picture, const std::string& directory
     const int x = static_cast<int>(i % frame.width) / scaleX;
     const int y = static_cast<int>(i / frame.width) / scaleY;
     const int index = picture.image.at(x, y);
-    frame.argb[i] = 0xFF000000u |
-                    (static_cast<uint32_t>(mkres::dacTo8Bit(picture.palette[index * 3])) << 16) |
-                    (static_cast<uint32_t>(mkres::dacTo8Bit(picture.palette[index * 3 + 1])) << 8) |
-                    mkres::dacTo8Bit(picture.palette[index * 3 + 2]);
+    frame.argb[i] =
+        0xFF000000u |
+        (static_cast<uint32_t>(platform::dacTo8Bit(picture.palette[index * 3])) << 16) |
+        (static_cast<uint32_t>(platform::dacTo8Bit(picture.palette[index * 3 + 1])) << 8) |
+        platform::dacTo8Bit(picture.palette[index * 3 + 2]);
   }
   return platform::writePng(frame, directory + "/" + mkres::upperCase(picture.name) + ".png");
 }

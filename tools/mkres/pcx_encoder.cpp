@@ -1,5 +1,7 @@
 #include "mkres/pcx_encoder.h"
 
+#include "platform/frame.h"
+
 namespace mkres {
 
 namespace {
@@ -77,7 +79,7 @@ std::vector<uint8_t> encodePcx256(const IndexedImage& image, const Palette& pale
   }
   encodeLines(lines, options, out);
   out.push_back(0x0C);
-  for (uint8_t level : palette) out.push_back(dacTo8Bit(level));
+  for (uint8_t level : palette) out.push_back(platform::dacTo8Bit(level));
   return out;
 }
 
@@ -85,7 +87,7 @@ std::vector<uint8_t> encodePcx16(const IndexedImage& image, const Palette& palet
                                  const PcxOptions& options) {
   const int bytesPerLine = evenBytes((image.width + 7) / 8);
   std::vector<uint8_t> out = header(image, options, 1, 4, bytesPerLine);
-  for (int i = 0; i < 48; ++i) out[16 + i] = dacTo8Bit(palette[i]);
+  for (int i = 0; i < 48; ++i) out[16 + i] = platform::dacTo8Bit(palette[i]);
   std::vector<std::vector<uint8_t>> lines;
   for (int y = 0; y < image.height; ++y) {
     std::vector<uint8_t> line(static_cast<std::size_t>(bytesPerLine) * 4, 0);

@@ -24,9 +24,4 @@ std::vector<uint8_t> encodePcx256(const IndexedImage& image, const Palette& pale
 std::vector<uint8_t> encodePcx16(const IndexedImage& image, const Palette& palette,
                                  const PcxOptions& options = {});
 
-// A 6-bit DAC level spread over 0..255 so that shifting right by 2 gives it back.
-inline uint8_t dacTo8Bit(uint8_t level) {
-  return static_cast<uint8_t>((level << 2) | (level >> 4));
-}
-
 }  // namespace mkres

@@ -7,8 +7,10 @@
 #include "library/byte_source.h"
 #include "library/show_picture.h"
 #include "platform/frame.h"
+#include "platform/png_file.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
+#include "screens/play_layout.h"
 
 namespace mkres {
 
@@ -28,6 +30,11 @@ void blit(platform::Vga& vga, int sx, int sy, int w, int h, int page, int dx, in
   vga.setActivePage(static_cast<int16_t>(page));
   vga.moveTo(static_cast<int16_t>(dx), static_cast<int16_t>(dy));
   vga.putImage(buffer, static_cast<int16_t>(w), static_cast<int16_t>(h));
+}
+
+// Copies tile t of a tile set from the sprite page to (dx, dy) on page 0.
+void blitTile(platform::Vga& vga, int t, int tileSet, int dx, int dy) {
+  blit(vga, tileSpriteX(t, tileSet), kTileSpriteBottomY, kTileSize, kTileSize, 0, dx, dy);
 }
 
 void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
@@ -67,31 +74,34 @@ void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int til
       for (int c = 1; c <= 6; ++c) {
         if ((c + r + w) % 4 == 0) continue;
         const int t = (c + 2 * r + w) % 8 + 1;
-        blit(vga, 8 * t + tileSet - 7, 6, 6, 6, 0, 39 * w + 6 * c - 40, 6 * r + 53);
+        blitTile(vga, t, tileSet, wellColumnX(w, c), wellRowBottomY(r));
       }
     }
     const int t = w;
-    const int boxX = 39 * w + 6 * 2 - 40;
-    const int boxY = 6 * 15 + 47;
+    const int boxX = wellColumnX(w, 2);
+    const int boxY = pieceBoxY(15);
     const int cells[4][2] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}};
     for (const auto& cell : cells) {
-      blit(vga, 8 * t + tileSet - 7, 6, 6, 6, 0, boxX + 6 * cell[0], boxY + 6 + 6 * cell[1]);
+      blitTile(vga, t, tileSet, boxX + kTileSize * cell[0], boxY + kTileSize + kTileSize * cell[1]);
     }
   }
   for (int i = 1; i <= 12; ++i) {
     const int t = (i * 3) % 8 + 1;
     const int cells[4][2] = {{0, 1}, {1, 1}, {2, 1}, {1, i % 2 == 0 ? 0 : 2}};
     for (const auto& cell : cells) {
-      blit(vga, 8 * t + tileSet - 7, 6, 6, 6, 0, 15 + 25 * (i - 1) + 6 * cell[0],
-           13 + 6 + 6 * cell[1]);
+      blitTile(vga, t, tileSet, nextPieceX(i) + kTileSize * cell[0],
+               kNextPieceY + kTileSize + kTileSize * cell[1]);
     }
   }
-  blit(vga, 1, 30, 35, 22, 0, 39 * 2 + 5, 198);
-  blit(vga, 39 * 3 + 1, 70, 36, 19, 0, 39 * 3 + 5, 51);
-  blit(vga, 39 * 5 + 1, 70, 36, 19, 0, 39 * 5 + 5, 51);
+  blit(vga, kCurrentMarkerSpriteX, kCurrentMarkerSpriteBottomY, kCurrentMarkerWidth,
+       kCurrentMarkerHeight, 0, currentMarkerX(3), kCurrentMarkerBottomY);
+  for (int w : {4, 6}) {
+    blit(vga, blockedMarkerSpriteX(w), kBlockedMarkerSpriteBottomY, kBlockedMarkerWidth,
+         kBlockedMarkerHeight, 0, blockedMarkerX(w), kBlockedMarkerBottomY);
+  }
   vga.setActivePage(0);
-  text(vga, 113, 11, "WAVE: 3", 36);
-  text(vga, 207, 11, "SCORE: 12345", 36);
+  text(vga, kWaveTextX, kInfoTextY, "WAVE: 3", kInfoTextColour);
+  text(vga, kScoreTextX, kInfoTextY, "SCORE: 12345", kInfoTextColour);
 }
 
 }  // namespace

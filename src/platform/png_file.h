@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "platform/frame.h"
+
+namespace platform {
+
+// Writes a frame as a PNG file (8-bit RGBA, opaque); false when it cannot be written. For the tools
+// and the tests: the game itself never writes pictures.
+bool writePng(const Frame& frame, const std::string& path);
+
+}  // namespace platform
