@@ -22,6 +22,12 @@ cmake --preset debug -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-debug -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-debug --output-on-failure -j "$jobs"
+# The unit tests once more in one process each, in two shuffled orders (a fixed seed and a fresh
+# one): no test may lean on what another left behind.
+for seed in 20261212 0; do
+  (cd build-debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ./quiventa_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
+done
 
 cmake --preset bench -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-bench -j "$jobs"

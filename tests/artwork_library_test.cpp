@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/library_file.h"
 #include "library/byte_source.h"
 #include "library/library_lookup.h"
 #include "library/show_picture.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
+#include "screens/play_layout.h"
 
 // Checks on the library the build drew: names, modes and sizes, and the places and colours the
 // game relies on.
@@ -20,7 +22,8 @@ namespace {
 
 const std::vector<uint8_t>& gameLibrary() {
   static const std::vector<uint8_t> bytes = [] {
-    std::ifstream file(std::string(QUIVENTA_BUILD_DIR) + "/quiventa.res", std::ios::binary);
+    std::ifstream file(std::string(QUIVENTA_BUILD_DIR) + "/" + kGameLibraryFileName,
+                       std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
   }();
   return bytes;
@@ -140,7 +143,7 @@ TEST(ArtworkLibrary, SpriteItemsAreDrawnAtTheirPlacesAndDiffer) {
   for (int set : {0, 64}) {
     for (int t = 1; t <= 8; ++t) {
       SCOPED_TRACE(testing::Message() << "tile " << t << " of set " << set);
-      const int x = 8 * t + set - 7;
+      const int x = tileSpriteX(t, set);
       const std::vector<uint8_t> tile = grab(vga, x, 1, x + 5, 6);
       EXPECT_GE(distinctColours(tile), 3) << "a tile is bevelled, not flat";
       EXPECT_TRUE(items.insert(tile).second) << "tiles must all differ";
@@ -160,7 +163,8 @@ TEST(ArtworkLibrary, SpriteItemsAreDrawnAtTheirPlacesAndDiffer) {
   EXPECT_TRUE(items.insert(current).second);
   for (int w = 1; w <= 8; ++w) {
     SCOPED_TRACE(testing::Message() << "blocked-well marker " << w);
-    const std::vector<uint8_t> blocked = grab(vga, 39 * w - 38, 52, 39 * w - 3, 70);
+    const std::vector<uint8_t> blocked =
+        grab(vga, blockedMarker(w).x, 52, blockedMarker(w).x + 35, 70);
     EXPECT_GE(distinctColours(blocked), 4);
     EXPECT_TRUE(items.insert(blocked).second) << "each well has its own marker";
   }
@@ -181,20 +185,21 @@ TEST(ArtworkLibrary, WellsAreFramedAndDarkInside) {
   EXPECT_LT(luminance(dac, inside), 10.0);
   for (int w = 1; w <= 8; ++w) {
     SCOPED_TRACE(testing::Message() << "well " << w);
-    const std::vector<uint8_t> well = grab(vga, 39 * w - 34, 54, 39 * w + 1, 173);
+    const std::vector<uint8_t> well =
+        grab(vga, wellLeftX(w), kWellTopY, wellRightX(w), kWellBottomY);
     EXPECT_EQ(distinctColours(well), 1);
     EXPECT_EQ(well[0], inside);
     // A frame on both sides and above and below.
     for (int y : {60, 120, 170}) {
-      EXPECT_NE(vga.pixel(0, 39 * w - 35, y), inside);
-      EXPECT_NE(vga.pixel(0, 39 * w + 2, y), inside);
+      EXPECT_NE(vga.pixel(0, wellLeftX(w) - 1, y), inside);
+      EXPECT_NE(vga.pixel(0, wellRightX(w) + 1, y), inside);
     }
-    EXPECT_NE(vga.pixel(0, 39 * w - 16, 53), inside);
-    EXPECT_NE(vga.pixel(0, 39 * w - 16, 174), inside);
+    EXPECT_NE(vga.pixel(0, wellLeftX(w) + 18, kWellTopY - 1), inside);
+    EXPECT_NE(vga.pixel(0, wellLeftX(w) + 18, kWellBottomY + 1), inside);
     // The current-well marker sits on the shelf without a seam: its edge pixels are the shelf's.
     for (int row = 0; row < 22; ++row) {
-      EXPECT_EQ(sprites.pixel(0, 1, 9 + row), vga.pixel(0, 39 * w - 34, 177 + row));
-      EXPECT_EQ(sprites.pixel(0, 35, 9 + row), vga.pixel(0, 39 * w, 177 + row));
+      EXPECT_EQ(sprites.pixel(0, 1, 9 + row), vga.pixel(0, markerX(w), 177 + row));
+      EXPECT_EQ(sprites.pixel(0, 35, 9 + row), vga.pixel(0, markerX(w) + 34, 177 + row));
     }
   }
   for (int i = 1; i <= 12; ++i) {

@@ -30,7 +30,7 @@ class PlayScreen : public gametest::GameFixture {
   int16_t visible() const { return platform::machine().vga.visualPage(); }
   // Tile t's 6x6 square on the sprite page, for the current tile set.
   ::testing::AssertionResult tileAt(int x, int y, int t) {
-    return regionEquals(visible(), x, y, 6, 6, 3, 8 * t + gameState.tileSet - 7, 1);
+    return regionEquals(visible(), x, y, 6, 6, 3, tileSpriteX(t, gameState.tileSet), 1);
   }
   ::testing::AssertionResult backgroundAt(int x, int y, int w, int h) {
     return regionEquals(visible(), x, y, w, h, 2, x, y);
@@ -56,10 +56,10 @@ TEST_F(PlayScreen, EmptyBoardShowsBackgroundMarkerAndTexts) {
   redrawPlayScreen();
   EXPECT_EQ(visible(), 1);
   EXPECT_EQ(gameState.drawPage, 0);
-  for (int w = 1; w <= 8; ++w) EXPECT_TRUE(backgroundAt(39 * w - 34, 33, 36, 141)) << w;
+  for (int w = 1; w <= 8; ++w) EXPECT_TRUE(backgroundAt(wellLeftX(w), 33, 36, 141)) << w;
   // The current-well marker under well 3, from (1..35, 9..30) of the sprite page.
-  EXPECT_TRUE(regionEquals(1, 39 * 3 - 34, 177, 35, 22, 3, 1, 9));
-  EXPECT_TRUE(backgroundAt(39 * 2 - 34, 177, 35, 22));
+  EXPECT_TRUE(regionEquals(1, markerX(3), 177, 35, 22, 3, 1, 9));
+  EXPECT_TRUE(backgroundAt(markerX(2), 177, 35, 22));
   EXPECT_TRUE(textShown(1, 113, 11, "WAVE: 1 ", 36, 2));
   EXPECT_TRUE(textShown(1, 207, 11, "SCORE: 20 ", 36, 2));
 }
@@ -85,12 +85,12 @@ TEST_F(PlayScreen, SettledTilesRisingPiecesAndTheQueueComeFromTheTileSet) {
     putPiece(2, patternFrom(".X.", ".XX", ".X.", 6), 2, 10);
     nextQueue[12] = 2;  // X.. / X.. / XX.
     redrawPlayScreen();
-    EXPECT_TRUE(tileAt(39 * 3 + 12 - 40, 6 * 5 + 48, 4));
-    EXPECT_TRUE(tileAt(39 * 8 + 36 - 40, 6 * 20 + 48, 8));
-    EXPECT_TRUE(tileAt(39 * 1 + 6 - 40, 6 * 1 + 48, 1));
-    EXPECT_TRUE(backgroundAt(39 * 3 + 6 - 40, 6 * 5 + 48, 6, 6));
+    EXPECT_TRUE(tileAt(wellColumnX(3, 2), 6 * 5 + 48, 4));
+    EXPECT_TRUE(tileAt(wellColumnX(8, 6), 6 * 20 + 48, 8));
+    EXPECT_TRUE(tileAt(wellColumnX(1, 1), 6 * 1 + 48, 1));
+    EXPECT_TRUE(backgroundAt(wellColumnX(3, 1), 6 * 5 + 48, 6, 6));
     // The piece box of well 2 at column 2, row 10: cells (3,10), (3,11), (4,11), (3,12).
-    const int boxX = 39 * 2 + 12 - 40;
+    const int boxX = wellColumnX(2, 2);
     const int boxY = 6 * 10 + 47;
     EXPECT_TRUE(tileAt(boxX + 6, boxY + 1, 6));
     EXPECT_TRUE(tileAt(boxX + 6, boxY + 7, 6));
@@ -113,11 +113,11 @@ TEST_F(PlayScreen, BlockedWellsShowTheirOwnMarker) {
   wells[8].blocked = 1;
   gameState.currentWell = 4;
   redrawPlayScreen();
-  EXPECT_TRUE(regionEquals(visible(), 39 * 4 - 34, 33, 36, 19, 3, 39 * 4 - 38, 52));
-  EXPECT_TRUE(regionEquals(visible(), 39 * 8 - 34, 33, 36, 19, 3, 39 * 8 - 38, 52));
-  EXPECT_TRUE(backgroundAt(39 * 5 - 34, 33, 36, 19));
+  EXPECT_TRUE(regionEquals(visible(), markerX(4), 33, 36, 19, 3, blockedMarker(4).x, 52));
+  EXPECT_TRUE(regionEquals(visible(), markerX(8), 33, 36, 19, 3, blockedMarker(8).x, 52));
+  EXPECT_TRUE(backgroundAt(markerX(5), 33, 36, 19));
   // The current-well marker is drawn under a blocked well too.
-  EXPECT_TRUE(regionEquals(visible(), 39 * 4 - 34, 177, 35, 22, 3, 1, 9));
+  EXPECT_TRUE(regionEquals(visible(), markerX(4), 177, 35, 22, 3, 1, 9));
 }
 
 TEST_F(PlayScreen, BoxesGoOnTheGivenPageAndLeaveTheOtherActive) {
@@ -174,11 +174,12 @@ TEST_F(PlayScreen, ARowClearShowsTheEmptiedRowThenTheClosedGap) {
   ASSERT_EQ(frames.size(), 2u);
   // The cell (column c, row r) of well 3 in a captured frame against tile t, or the background.
   const auto cellIs = [&](const std::vector<uint8_t>& frame, int c, int r, int t) {
-    const int x0 = 39 * 3 + 6 * c - 40;
+    const int x0 = wellColumnX(3, c);
     const int y0 = 6 * r + 48;
     for (int y = 0; y < 6; ++y) {
       for (int x = 0; x < 6; ++x) {
-        const uint8_t expected = t > 0 ? pixel(3, 8 * t - 7 + x, 1 + y) : pixel(2, x0 + x, y0 + y);
+        const uint8_t expected =
+            t > 0 ? pixel(3, tileSpriteX(t, 0) + x, 1 + y) : pixel(2, x0 + x, y0 + y);
         if (frame[static_cast<std::size_t>((y0 + y) * 320 + x0 + x)] != expected) return false;
       }
     }

@@ -11,6 +11,7 @@
 #include "bot/replay.h"
 #include "game/entry.h"
 #include "game_test_support.h"
+#include "platform/frame.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -170,31 +171,22 @@ void paintArtworkIfMissing(platform::Machine& machine) {
         if (well.active == 1 && c >= well.x && c <= well.x + 2 && r >= well.y && r <= well.y + 2) {
           continue;
         }
-        const int x = 39 * w + 6 * c - 40;
+        const int x = wellColumnX(w, c);
         const int y = 6 * r + 48;
         const int v = well.cells[r][c];
         ::testing::AssertionResult shown =
-            v > 0 ? regionEquals(page, x, y, 6, 6, 3, 8 * v + gameState.tileSet - 7, 1)
+            v > 0 ? regionEquals(page, x, y, 6, 6, 3, tileSpriteX(v, gameState.tileSet), 1)
                   : regionEquals(page, x, y, 6, 6, 2, x, y);
         if (!shown) return shown << " (well " << w << ", column " << c << ", row " << r << ")";
       }
     }
     if (wells[w].blocked == 1) {
       ::testing::AssertionResult marker =
-          regionEquals(page, 39 * w - 34, 33, 36, 19, 3, 39 * w - 38, 52);
+          regionEquals(page, markerX(w), 33, 36, 19, 3, blockedMarker(w).x, 52);
       if (!marker) return marker << " (blocked marker of well " << w << ")";
     }
   }
   return ::testing::AssertionSuccess();
-}
-
-uint64_t visibleIndicesHash() {
-  const platform::Vga& vga = platform::machine().vga;
-  uint64_t hash = 14695981039346656037ull;
-  for (uint8_t value : vga.pagePixels(vga.visualPage())) {
-    hash = (hash ^ value) * 1099511628211ull;
-  }
-  return hash;
 }
 
 TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
@@ -237,8 +229,8 @@ TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
     for (int w = 1; w <= kWellCount; ++w) blockedChecked += wells[w].blocked;
     if (gameState.tileSet == 64) ++secondSetChecked;
     if (step % 100 == 0)
-      hashes << "step " << step << " frame " << std::hex << visibleIndicesHash() << std::dec
-             << '\n';
+      hashes << "step " << step << " frame " << std::hex
+             << platform::visiblePageHash(platform::machine().vga) << std::dec << '\n';
     lastScore = gameState.score;
   };
   std::ostringstream out;

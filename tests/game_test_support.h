@@ -18,6 +18,7 @@
 #include "platform/font8x8.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
+#include "screens/play_layout.h"
 
 namespace gametest {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 #include "platform/keyboard.h"
 
@@ -99,28 +100,18 @@ std::optional<KeyPress> pressFor(const SDL_Keysym& sym) {
     case SDLK_DELETE:
       press.key = PcKey::kDelete;
       return press;
-    case SDLK_KP_PLUS:
-      press.key = PcKey::kSymbol;
-      press.which = '+';
-      press.shift = false;
-      return press;
-    case SDLK_KP_MINUS:
-      press.key = PcKey::kSymbol;
-      press.which = '-';
-      press.shift = false;
-      return press;
-    case SDLK_KP_MULTIPLY:
-      press.key = PcKey::kSymbol;
-      press.which = '*';
-      press.shift = false;
-      return press;
-    case SDLK_KP_DIVIDE:
-      press.key = PcKey::kSymbol;
-      press.which = '/';
-      press.shift = false;
-      return press;
     default:
       break;
+  }
+  // The keypad's + - * / type their symbol whatever Shift says.
+  constexpr std::pair<SDL_Keycode, char> kKeypadSymbols[] = {
+      {SDLK_KP_PLUS, '+'}, {SDLK_KP_MINUS, '-'}, {SDLK_KP_MULTIPLY, '*'}, {SDLK_KP_DIVIDE, '/'}};
+  for (const auto& [keypad, symbol] : kKeypadSymbols) {
+    if (code != keypad) continue;
+    press.key = PcKey::kSymbol;
+    press.which = symbol;
+    press.shift = false;
+    return press;
   }
   // Punctuation keys: SDL names them by their unshifted ASCII character.
   if (code > ' ' && code < 0x7F) {

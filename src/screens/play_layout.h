@@ -36,32 +36,29 @@ constexpr int nextPieceX(int i) {
 }
 inline constexpr int kNextPieceY = 13;
 
-// Tile t (1..8) of the tile set at offset 0 or 64 on the sprite page: x .. x+5, rows 1..6.
+// An image on the sprite page: its size and its lower-left pixel.
+struct SpriteImage {
+  int width;
+  int height;
+  int x;
+  int bottomY;
+};
+
+// Tile t (1..8) of the tile set at offset 0 or 64: rows 1..6.
 constexpr int tileSpriteX(int t, int tileSet) {
   return 8 * t + tileSet - 7;
 }
 inline constexpr int kTileSpriteBottomY = 6;
 
-// The current-well marker: 35 x 22 on the sprite page at (1, 9..30); shown below its well.
-inline constexpr int kCurrentMarkerWidth = 35;
-inline constexpr int kCurrentMarkerHeight = 22;
-inline constexpr int kCurrentMarkerSpriteX = 1;
-inline constexpr int kCurrentMarkerSpriteBottomY = 30;
-constexpr int currentMarkerX(int w) {
+// The markers stand at their well's left edge: the current-well marker on the shelf below the
+// wells, a blocked-well marker (each well has its own) in the mouth above its well.
+constexpr int markerX(int w) {
   return kWellPitch * (w - 1) + 5;
 }
+inline constexpr SpriteImage kCurrentMarker{35, 22, 1, 30};
 inline constexpr int kCurrentMarkerBottomY = 198;
-
-// The blocked-well markers: 36 x 19 each, one per well on the sprite page (rows 52..70); shown
-// in the mouth above the well (rows 33..51).
-inline constexpr int kBlockedMarkerWidth = 36;
-inline constexpr int kBlockedMarkerHeight = 19;
-constexpr int blockedMarkerSpriteX(int w) {
-  return kWellPitch * (w - 1) + 1;
-}
-inline constexpr int kBlockedMarkerSpriteBottomY = 70;
-constexpr int blockedMarkerX(int w) {
-  return kWellPitch * (w - 1) + 5;
+constexpr SpriteImage blockedMarker(int w) {
+  return {36, 19, kWellPitch * (w - 1) + 1, 70};
 }
 inline constexpr int kBlockedMarkerBottomY = 51;
 

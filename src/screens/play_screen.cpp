@@ -1,6 +1,7 @@
 #include "screens/play_screen.h"
 
 #include <charconv>
+#include <span>
 
 #include "game/game_state.h"
 #include "game/library_file.h"
@@ -18,6 +19,22 @@ void getTile(uint8_t (&tile)[kTileBytes], int t) {
   kit::setActivePage(3);
   kit::moveTo(static_cast<int16_t>(tileSpriteX(t, gameState.tileSet)), kTileSpriteBottomY);
   kit::getImage(tile, kTileSize, kTileSize);
+}
+
+// Copies an image from the sprite page to `page`, its lower-left pixel at (x, bottomY).
+// The markers are the largest images copied from the sprite page.
+constexpr int kLargestSpriteImage = kCurrentMarker.width * kCurrentMarker.height;
+static_assert(blockedMarker(1).width * blockedMarker(1).height <= kLargestSpriteImage);
+
+void copySpriteImage(const SpriteImage& image, int16_t page, int x, int bottomY) {
+  uint8_t buffer[kLargestSpriteImage];
+  const std::span<uint8_t> pixels(buffer, static_cast<std::size_t>(image.width * image.height));
+  kit::setActivePage(3);
+  kit::moveTo(static_cast<int16_t>(image.x), static_cast<int16_t>(image.bottomY));
+  kit::getImage(pixels, static_cast<int16_t>(image.width), static_cast<int16_t>(image.height));
+  kit::setActivePage(page);
+  kit::moveTo(static_cast<int16_t>(x), static_cast<int16_t>(bottomY));
+  kit::putImage(pixels, static_cast<int16_t>(image.width), static_cast<int16_t>(image.height));
 }
 
 // Draws a number in decimal at the cursor, with neither leading spaces nor zeros.
@@ -88,24 +105,11 @@ void drawNextPieces() {
 }
 
 void drawCurrentWellMarker(int16_t well, int16_t page) {
-  uint8_t marker[kCurrentMarkerWidth * kCurrentMarkerHeight];
-  kit::setActivePage(3);
-  kit::moveTo(kCurrentMarkerSpriteX, kCurrentMarkerSpriteBottomY);
-  kit::getImage(marker, kCurrentMarkerWidth, kCurrentMarkerHeight);
-  kit::setActivePage(page);
-  kit::moveTo(static_cast<int16_t>(currentMarkerX(well)), kCurrentMarkerBottomY);
-  kit::putImage(marker, kCurrentMarkerWidth, kCurrentMarkerHeight);
+  copySpriteImage(kCurrentMarker, page, markerX(well), kCurrentMarkerBottomY);
 }
 
 void drawBlockedWellMarker(int16_t well, int16_t page) {
-  uint8_t marker[kBlockedMarkerWidth * kBlockedMarkerHeight];
-  kit::setActivePage(3);
-  // Each well has a marker of its own, at its own place on the sprite page.
-  kit::moveTo(static_cast<int16_t>(blockedMarkerSpriteX(well)), kBlockedMarkerSpriteBottomY);
-  kit::getImage(marker, kBlockedMarkerWidth, kBlockedMarkerHeight);
-  kit::setActivePage(page);
-  kit::moveTo(static_cast<int16_t>(blockedMarkerX(well)), kBlockedMarkerBottomY);
-  kit::putImage(marker, kBlockedMarkerWidth, kBlockedMarkerHeight);
+  copySpriteImage(blockedMarker(well), page, markerX(well), kBlockedMarkerBottomY);
 }
 
 void redrawPlayScreen() {

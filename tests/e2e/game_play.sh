@@ -6,10 +6,7 @@ set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 
-cat >"$work/session.sh" <<'SESSION'
-set -u
-source "$E2E_LIB"
-start_quiventa "$@"
+run_session <<'SESSION'
 
 # S waits in the keyboard buffer through the opening (about 18 s) and starts a game once the
 # menu reads it; the jingle, the level intro and the get-ready box take about 3 s more.
@@ -45,8 +42,6 @@ echo "colours in play: $play, with the quit box: $quitbox"
 [ "$play" -gt 1 ] || { echo "the play screen stayed black"; exit 1; }
 [ "$quitbox" -gt 1 ] || { echo "the quit box screen was black"; exit 1; }
 SESSION
-
-run_session "$work/session.sh"
 expect_status 0
 if [ -n "${QUIVENTA_SHOT_DIR:-}" ]; then
   cp "$work/play.png" "$QUIVENTA_SHOT_DIR/game_play.png"

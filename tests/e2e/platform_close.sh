@@ -5,16 +5,11 @@ set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 
-cat >"$work/session.sh" <<'SESSION'
-set -u
-source "$E2E_LIB"
-start_quiventa "$@"
+run_session <<'SESSION'
 xdotool windowsize "$window" 1000 500
 sleep 3
 kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
-
-run_session "$work/session.sh"
 expect_status 0
 echo "1 passed, 0 failed"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# With no display to open, the program prints the two-line message and ends with status 1.
+# With no display to open, the program prints the two-line message and ends with status 1; one
+# line on standard error says why SDL could not open a window.
 set -u
 binary=$1
 work=$(mktemp -d)
@@ -15,4 +16,7 @@ fi
 if [ "$status" -ne 1 ]; then
   echo "exit status $status, expected 1"; exit 1
 fi
-echo "1 passed, 0 failed"
+if [ "$(wc -l <"$work/err")" -ne 1 ] || ! grep -q '^quiventa: no display: .' "$work/err"; then
+  echo "unexpected standard error:"; cat "$work/err"; exit 1
+fi
+echo "2 passed, 0 failed"

@@ -5,18 +5,13 @@ set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 
-cat >"$work/session.sh" <<'SESSION'
-set -u
-source "$E2E_LIB"
-start_quiventa "$@"
+run_session <<'SESSION'
 # S waits in the keyboard buffer until the menu reads it, after the opening sequence.
 press s
 sleep 40
 kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
-
-run_session "$work/session.sh"
 [ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
 
 # Frequencies heard, from zero crossings in tenths of a second (mono, signed 16-bit, 44100 Hz).

@@ -5,10 +5,7 @@ set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 
-cat >"$work/session.sh" <<'SESSION'
-set -u
-source "$E2E_LIB"
-start_quiventa "$@"
+run_session <<'SESSION'
 # Wait until something other than black is on the screen.
 for _ in $(seq 60); do
   shown=$(colours shot)
@@ -20,8 +17,6 @@ press q
 wait_exit Q
 [ "$shown" -gt 1 ] || { echo "the window stayed black"; exit 1; }
 SESSION
-
-run_session "$work/session.sh"
 expect_status 0
 [ -n "${QUIVENTA_SHOT_DIR:-}" ] && cp "$work/shot.png" "$QUIVENTA_SHOT_DIR/platform_window.png"
 echo "1 passed, 0 failed"

@@ -154,11 +154,11 @@ Picture drawSprites() {
                play::tileShades(set, t), set);
     }
   }
-  drawCurrentWellMarker(image, kCurrentMarkerSpriteX,
-                        kCurrentMarkerSpriteBottomY - kCurrentMarkerHeight + 1);
+  drawCurrentWellMarker(image, kCurrentMarker.x,
+                        kCurrentMarker.bottomY - kCurrentMarker.height + 1);
   for (int well = 1; well <= 8; ++well) {
-    drawBlockedWellMarker(image, blockedMarkerSpriteX(well),
-                          kBlockedMarkerSpriteBottomY - kBlockedMarkerHeight + 1, well);
+    const SpriteImage marker = blockedMarker(well);
+    drawBlockedWellMarker(image, marker.x, marker.bottomY - marker.height + 1, well);
   }
 
   // Quit box: x 1..138, y 72..126.

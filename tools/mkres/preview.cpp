@@ -32,9 +32,13 @@ void blit(platform::Vga& vga, int sx, int sy, int w, int h, int page, int dx, in
   vga.putImage(buffer, static_cast<int16_t>(w), static_cast<int16_t>(h));
 }
 
+void blit(platform::Vga& vga, const SpriteImage& image, int dx, int dy) {
+  blit(vga, image.x, image.bottomY, image.width, image.height, 0, dx, dy);
+}
+
 // Copies tile t of a tile set from the sprite page to (dx, dy) on page 0.
 void blitTile(platform::Vga& vga, int t, int tileSet, int dx, int dy) {
-  blit(vga, tileSpriteX(t, tileSet), kTileSpriteBottomY, kTileSize, kTileSize, 0, dx, dy);
+  blit(vga, {kTileSize, kTileSize, tileSpriteX(t, tileSet), kTileSpriteBottomY}, dx, dy);
 }
 
 void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
@@ -93,12 +97,8 @@ void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int til
                kNextPieceY + kTileSize + kTileSize * cell[1]);
     }
   }
-  blit(vga, kCurrentMarkerSpriteX, kCurrentMarkerSpriteBottomY, kCurrentMarkerWidth,
-       kCurrentMarkerHeight, 0, currentMarkerX(3), kCurrentMarkerBottomY);
-  for (int w : {4, 6}) {
-    blit(vga, blockedMarkerSpriteX(w), kBlockedMarkerSpriteBottomY, kBlockedMarkerWidth,
-         kBlockedMarkerHeight, 0, blockedMarkerX(w), kBlockedMarkerBottomY);
-  }
+  blit(vga, kCurrentMarker, markerX(3), kCurrentMarkerBottomY);
+  for (int w : {4, 6}) blit(vga, blockedMarker(w), markerX(w), kBlockedMarkerBottomY);
   vga.setActivePage(0);
   text(vga, kWaveTextX, kInfoTextY, "WAVE: 3", kInfoTextColour);
   text(vga, kScoreTextX, kInfoTextY, "SCORE: 12345", kInfoTextColour);

@@ -1,6 +1,6 @@
 # Shared by the end-to-end scripts: the real binary in a window under Xvfb, driven with xdotool.
-# Source it, then call e2e_setup "$@" and run_session SCRIPT; SCRIPT sources it too and uses
-# start_quiventa, press, alive, colours and wait_exit.
+# Source it, call e2e_setup "$@", then run_session with the session's steps on standard input;
+# they run once the program's window is up and use press, alive, colours and wait_exit.
 
 # e2e_setup BINARY BUILD_DIR: a scratch directory, quiet audio to a file, and leak suppressions
 # for the system libraries SDL opens (the sanitizer build).
@@ -15,9 +15,11 @@ e2e_setup() {
   export E2E_LIB="${BASH_SOURCE[0]}"
 }
 
-# run_session SCRIPT: runs SCRIPT under a fresh Xvfb with the build dir, binary and scratch dir.
+# run_session < STEPS: under a fresh Xvfb, starts the program in the build dir, waits for its
+# window, then runs STEPS.
 run_session() {
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$1" "$build" "$binary" "$work" || {
+  { printf 'set -u\nsource "$E2E_LIB"\nstart_quiventa "$@"\n'; cat; } >"$work/session.sh"
+  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$build" "$binary" "$work" || {
     echo "session failed"; cat "$work/err" 2>/dev/null; exit 1; }
 }
 
