@@ -1,5 +1,7 @@
 #include "platform/frame.h"
 
+#include <algorithm>
+
 #include "platform/font8x8.h"
 
 namespace platform {
@@ -99,6 +101,30 @@ Viewport fourByThreeViewport(int windowWidth, int windowHeight) {
     viewport.y = (windowHeight - viewport.height) / 2;
   }
   return viewport;
+}
+
+ScaledFrame scaleFrame(int width, int height, int outputWidth, int outputHeight, Scaling scaling) {
+  ScaledFrame scaled;
+  if (width <= 0 || height <= 0) return scaled;
+  if (scaling == Scaling::kInteger) {
+    // On the old monitor a pixel was (3 / height) / (4 / width) as tall as it was wide: 1.2 in
+    // 320x200, 0.6 in 320x400, 1 in 640x480. Whole multiples come as near to that as they can.
+    const double tallness = 3.0 * width / (4.0 * height);
+    for (int x = outputWidth / width; x >= 1; --x) {
+      const int y = std::max(1, static_cast<int>(x * tallness + 0.5));
+      if (height * y > outputHeight) continue;
+      scaled.prescaleX = x;
+      scaled.prescaleY = y;
+      scaled.target = {(outputWidth - width * x) / 2, (outputHeight - height * y) / 2, width * x,
+                       height * y};
+      return scaled;
+    }
+  }
+  // Sharp, and integer in a window too small for one whole multiple.
+  scaled.target = fourByThreeViewport(outputWidth, outputHeight);
+  scaled.prescaleX = std::max(1, scaled.target.width / width);
+  scaled.prescaleY = std::max(1, scaled.target.height / height);
+  return scaled;
 }
 
 }  // namespace platform

@@ -38,4 +38,21 @@ struct Viewport {
 };
 Viewport fourByThreeViewport(int windowWidth, int windowHeight);
 
+// How the old screen is scaled to the window.
+enum class Scaling {
+  kSharp,    // whole multiples with square-edged pixels, then a smooth fit to the 4:3 area
+  kInteger,  // whole multiples only: every pixel the same size, a wider border
+};
+
+// How a frame reaches the window: first enlarged by whole multiples with square-edged pixels,
+// then drawn smoothly into `target` (with integer scaling, target is exactly the enlarged size).
+struct ScaledFrame {
+  int prescaleX = 1;
+  int prescaleY = 1;
+  Viewport target;
+  friend bool operator==(const ScaledFrame&, const ScaledFrame&) = default;
+};
+// For a frame of `width` x `height` shown with the 4:3 shape in an output of the given size.
+ScaledFrame scaleFrame(int width, int height, int outputWidth, int outputHeight, Scaling scaling);
+
 }  // namespace platform

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Measures the game in play in a window under Xvfb: CPU share of one core over a stretch of play,
+# and private and total resident memory, beside a bare SDL2 window with the same renderer.
+#   bash bench/comfort/measure_play.sh BUILD_DIR [opengl|software] [SECONDS]
+# BUILD_DIR holds quiventa, quiventa.res and (from the bench preset) quiventa_bare_window.
+set -u
+build=$(cd "$1" && pwd)
+renderer=${2:-opengl}
+seconds=${3:-20}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/session.sh" <<'SESSION'
+set -u
+build=$1; renderer=$2; seconds=$3; work=$4
+export SDL_RENDER_DRIVER=$renderer SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+export XDG_CONFIG_HOME=$work/config
+hz=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+private_kb() { awk '/^Private_(Clean|Dirty)/ {sum += $2} END {print sum}' "/proc/$1/smaps_rollup"; }
+total_kb() { awk '/^Rss/ {print $2}' "/proc/$1/smaps_rollup"; }
+share() {  # share PID SECONDS: per cent of one core used over that many seconds
+  local before after
+  before=$(cpu_ticks "$1"); sleep "$2"; after=$(cpu_ticks "$1")
+  awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * t / hz / s}'
+}
+cd "$build"
+./quiventa >/dev/null 2>&1 &
+game=$!
+for _ in $(seq 100); do xdotool search --name '^QUIVENTA$' >/dev/null 2>&1 && break; sleep 0.1; done
+window=$(xdotool search --name '^QUIVENTA$' | head -n 1)
+# S waits in the buffer through the opening; the game starts when the menu reads it.
+xdotool key --window "$window" s
+sleep 30
+echo "game: cpu $(share "$game" "$seconds") % of a core in play, private $(private_kb "$game") kB, total $(total_kb "$game") kB"
+kill -TERM "$game"; wait "$game"
+if [ -x ./quiventa_bare_window ]; then
+  ./quiventa_bare_window &
+  bare=$!
+  sleep 3
+  echo "bare window: cpu $(share "$bare" 5) %, private $(private_kb "$bare") kB, total $(total_kb "$bare") kB"
+  kill -TERM "$bare"; wait "$bare"
+fi
+SESSION
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$build" "$renderer" "$seconds" "$work"

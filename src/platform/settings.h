@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frame.h"
+
+namespace platform {
+
+// The player's comfort settings for the window and the sound. The game's rules and screens
+// never see them.
+struct Settings {
+  Scaling scaling = Scaling::kSharp;
+  bool fullscreen = false;
+  int windowWidth = 960;  // when not in full screen
+  int windowHeight = 720;
+  int volumePercent = 100;  // 0 to 100
+};
+
+// The settings a text holds. A line is "name = value"; '#' starts a comment. An unknown name or
+// a bad value adds a warning and leaves that setting at its default.
+Settings parseSettings(std::string_view text, std::vector<std::string>& warnings);
+
+// The text of a settings file with every setting at its default, each explained.
+std::string defaultSettingsText();
+
+// Where the settings live: $XDG_CONFIG_HOME/quiventa/settings.conf, else
+// $HOME/.config/quiventa/settings.conf; empty when neither variable is set.
+std::filesystem::path settingsPath();
+
+// Reads the settings file, creating it with the defaults on first run. Problems (a file that
+// cannot be read or created, bad values) are warned about on standard error; the game always
+// starts.
+Settings loadSettings();
+
+}  // namespace platform
