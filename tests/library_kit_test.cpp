@@ -6,6 +6,7 @@
 #include "library/image_library.h"
 #include "library_fixtures.h"
 #include "platform/backend.h"
+#include "resfile/file_output.h"
 
 namespace {
 
@@ -13,12 +14,13 @@ using namespace library_test;
 
 std::string writeLibrary(const std::string& fileName, const std::vector<uint8_t>& bytes) {
   const std::string path = ::testing::TempDir() + fileName;
-  EXPECT_TRUE(mkres::writeFile(path, bytes));
+  std::string error;
+  EXPECT_TRUE(resfile::writeFileWhole(path, bytes, error)) << error;
   return path;
 }
 
 std::vector<uint8_t> onePixelLibrary(const char* name, uint8_t value) {
-  return mkres::buildLibrary(
+  return resfile::buildLibrary(
       {pcxEntry(name, mkres::encodePcx256(filledImage(1, 1, value), rulePalette(value)))});
 }
 
