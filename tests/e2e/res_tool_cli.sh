@@ -66,6 +66,7 @@ check "a missing name prints result -2 with status 1" "[ $? -eq 1 ] && [ \"\$(ca
 # --- pack refuses pictures the game cannot show, and writes nothing
 cp pictures/NAMES.PCX good.pcx
 refused() {  # what file message
+  rm -f new.res
   cp again.res old.res
   "$res" pack new.res good.pcx "$2" 2>refusal.err
   local status=$?
