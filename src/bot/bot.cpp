@@ -1,6 +1,7 @@
 #include "bot/bot.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "game/wells.h"
@@ -95,23 +96,44 @@ std::string nameOf(platform::KeyCode key) {
   return std::string(1, static_cast<char>(key.ascii));
 }
 
-// At a waiting read: Enter, then S (or Q once the games are played), and so on. The Enter ends a
-// name line or an any-key wait; at the menu it only redraws.
-bool typeAtWaitingRead(platform::Machine& machine, int games, BotRecord& record, bool& enterNext) {
-  platform::KeyCode key;
-  if (enterNext) {
-    key = named("Enter");
-  } else if (record.gamesStarted < games) {
-    key = named("S");
-    ++record.gamesStarted;
-  } else {
-    key = named("Q");
+// Where the program stands when it waits for a key. The bot never opens help or the quit box, so
+// during a game the first waiting read is the game-over sequence's, and after it come the name
+// (in the text mode) and the table.
+enum class WaitingAt { kMenu, kGame, kAfterGameOver };
+
+constexpr const char* kBotName = "bot";  // typed in lower case; the table keeps it upper case
+
+struct WaitingState {
+  WaitingAt at = WaitingAt::kMenu;
+  std::size_t nameCharsTyped = 0;
+};
+
+platform::KeyCode keyAtWaitingRead(const platform::Machine& machine, int games, BotRecord& record,
+                                   WaitingState& state) {
+  switch (state.at) {
+    case WaitingAt::kMenu:
+      if (record.gamesStarted < games) {
+        ++record.gamesStarted;
+        state.at = WaitingAt::kGame;
+        return named("S");
+      }
+      return named("Q");
+    case WaitingAt::kGame:
+      state.at = WaitingAt::kAfterGameOver;
+      state.nameCharsTyped = 0;
+      return named("Enter");
+    case WaitingAt::kAfterGameOver:
+      if (machine.vga.mode().text) {
+        const std::string_view name = kBotName;
+        if (state.nameCharsTyped < name.size()) {
+          return platform::KeyCode{static_cast<uint8_t>(name[state.nameCharsTyped++]), 0};
+        }
+        return named("Enter");
+      }
+      state.at = WaitingAt::kMenu;
+      return named("Enter");
   }
-  enterNext = !enterNext;
-  machine.keys.push(key);
-  ++record.keysTyped;
-  record.script.append(nameOf(key)).append("\n");
-  return true;
+  return named("Enter");
 }
 
 }  // namespace
@@ -138,10 +160,10 @@ platform::KeyCode botChooseKey() {
 
 void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record) {
   static BotRecord ownRecord;
-  static bool enterNext = true;
+  static WaitingState waiting;
   BotRecord* target = record != nullptr ? record : &ownRecord;
   *target = BotRecord{};
-  enterNext = true;
+  waiting = WaitingState{};
   backend.onPoll([target](platform::Machine& machine, uint64_t poll) {
     if (!machine.keys.empty()) return;
     const platform::KeyCode key = botChooseKey();
@@ -152,6 +174,10 @@ void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record)
     target->script.append(nameOf(key)).append("\n");
   });
   backend.onAwaitKey([target, games](platform::Machine& machine) {
-    return typeAtWaitingRead(machine, games, *target, enterNext);
+    const platform::KeyCode key = keyAtWaitingRead(machine, games, *target, waiting);
+    machine.keys.push(key);
+    ++target->keysTyped;
+    target->script.append(nameOf(key)).append("\n");
+    return true;
   });
 }

@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/wave_loop.h"
 #include "library/image_library.h"
+#include "library/library_file_name.h"
 #include "platform/kit.h"
 #include "screens/help.h"
 #include "screens/high_scores.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kLibraryFileName = "quiventa.res";
 // Exit statuses.
 constexpr int kDisplayTooWeak = 1;
 constexpr int kLibraryMissing = 2;

@@ -2,6 +2,7 @@
 
 #include "game/wave_loop.h"
 #include "game/wells.h"
+#include "screens/high_scores.h"
 #include "sound/sounds.h"
 
 GameState gameState;
@@ -12,6 +13,7 @@ void resetGameGlobals() {
   for (PiecePattern& pattern : patterns) pattern = PiecePattern{};
   for (int16_t& shape : nextQueue) shape = 0;
   waveLoop = WaveLoopState{};
+  highScoreTable = HighScoreTable{};
   for (int16_t& word : rowClearedSequence) word = 0;
   for (int16_t& word : levelStartSequence) word = 0;
 }
