@@ -7,18 +7,17 @@
 
 namespace {
 
-constexpr int16_t kTextColour = 36;
 constexpr int16_t kFinalScreenPage = 2;
 constexpr int kFlashes = 19;
 
 void drawLevelText(int16_t level) {
-  kit::moveTo(113, 11);
+  kit::moveTo(kWaveTextX, kPlayTextY);
   kit::drawText("LEVEL: ", 7);
   drawNumber(level);
 }
 
 void drawScoreText(int32_t score) {
-  kit::moveTo(207, 11);
+  kit::moveTo(kScoreTextX, kPlayTextY);
   kit::drawText("SCORE: ", 7);
   drawNumber(score);
 }
@@ -26,52 +25,51 @@ void drawScoreText(int32_t score) {
 }  // namespace
 
 void showGameOver(int16_t page, int16_t level, int32_t score) {
-  // 1. The final play screen as last shown goes to the background page.
+  // The final play screen as last shown goes to the background page.
   kit::copyPage(page, kFinalScreenPage);
-  // 2. Black out the wave text and the next-piece display. The first rectangle spans y 3..10,
-  // one row above the text's rows 4..11, as the game always had it.
+  // Black out the wave text and the next-piece display. The first rectangle spans y 3..10, one
+  // row above the text's rows 4..11, as the game always had it.
   kit::setActivePage(kFinalScreenPage);
   kit::setColour(0);
   kit::fillRectangle(108, 183, 3, 10);
   kit::fillRectangle(4, 314, 14, 31);
-  // 3. The level where the wave stood.
-  kit::setColour(kTextColour);
+  // The level where the wave stood.
+  kit::setColour(kPlayTextColour);
   drawLevelText(level);
-  // 4. The edited final screen on view while the first picture is drawn out of view.
+  // The edited final screen is on view while the two pictures are drawn, in the palette in
+  // force, with the level and the score.
   const int16_t handle = kit::openLibraryFile(kLibraryFileName);
   kit::setActivePage(0);
   kit::setVisualPage(kFinalScreenPage);
   kit::showLibraryPicture("endgame1.pcx", 1, handle);
-  kit::setColour(kTextColour);
+  kit::setColour(kPlayTextColour);
   drawLevelText(level);
   drawScoreText(score);
-  // 5.
   kit::setActivePage(1);
   kit::showLibraryPicture("endgame2.pcx", 1, handle);
-  kit::setColour(kTextColour);
+  kit::setColour(kPlayTextColour);
   drawLevelText(level);
   drawScoreText(score);
-  // 6.
   kit::closeLibraryFile(handle);
-  // 7. About 38 ticks of flashing.
+  // About 38 ticks of flashing.
   for (int i = 0; i < kFlashes; ++i) {
     kit::setVisualPage(0);
     kit::waitTicks(1);
     kit::setVisualPage(1);
     kit::waitTicks(1);
   }
-  // 8.
+  // Back to the final screen, with the message in the blacked-out next-piece display.
   kit::setVisualPage(kFinalScreenPage);
-  kit::setColour(kTextColour);
+  kit::setColour(kPlayTextColour);
   kit::setActivePage(kFinalScreenPage);
   kit::moveTo(44, 26);
   kit::drawText("Game Over  - -  Press Any Key", 29);
-  // 9.
+  // Only page 2 keeps a picture.
   kit::setActivePage(0);
   kit::setColour(0);
   kit::erasePage();
   kit::setActivePage(1);
   kit::erasePage();
-  // 10. Keys typed during the flashing are thrown away: only a fresh key ends the sequence.
+  // Keys typed during the flashing are thrown away: only a fresh key ends the sequence.
   kit::waitForAnyKey();
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int16_t kTextColour = 36;
 constexpr int kTileBytes = 6 * 6;
 
 // Fetches tile t of the current tile set from the sprite page.
@@ -111,12 +110,12 @@ void redrawPlayScreen() {
   for (int16_t w = 1; w <= kWellCount; ++w) {
     if (wells[w].blocked == 1) drawBlockedWellMarker(w, gameState.drawPage);
   }
-  kit::setColour(kTextColour);
-  kit::moveTo(113, 11);
+  kit::setColour(kPlayTextColour);
+  kit::moveTo(kWaveTextX, kPlayTextY);
   kit::drawText("WAVE: ", 6);
   // Wave 11 means the level is winding down; it is shown as 10.
   drawNumber(gameState.wave >= 11 ? 10 : gameState.wave);
-  kit::moveTo(207, 11);
+  kit::moveTo(kScoreTextX, kPlayTextY);
   kit::drawText("SCORE: ", 7);
   drawNumber(gameState.score);
   flipPages();

@@ -14,6 +14,13 @@ void redrawPlayScreen();
 // the background.
 void flipPages();
 
+// The play screen's two texts, drawn in colour 36 with their anchors on one line: the wave (the
+// level at game over) and the score.
+inline constexpr int16_t kPlayTextColour = 36;
+inline constexpr int16_t kPlayTextY = 11;
+inline constexpr int16_t kWaveTextX = 113;
+inline constexpr int16_t kScoreTextX = 207;
+
 // Draws a number in decimal at the cursor, with neither leading spaces nor zeros.
 void drawNumber(int32_t value);
 
