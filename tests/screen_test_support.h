@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/entry.h"
+#include "game/game_state.h"
+#include "game/wave_loop.h"
 #include "library/byte_source.h"
 #include "library/show_picture.h"
+#include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/vga.h"
 
@@ -73,6 +77,31 @@ class MonitorLog {
     });
   }
   std::vector<ShownRun> runs;
+};
+
+// The whole program on a fresh machine and fresh globals, driven by a headless backend.
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::resetMachine();
+    resetGameGlobals();
+    platform::attachBackend(backend_);
+  }
+  void TearDown() override {
+    platform::attachBackend(idle_);
+    gameObservers = GameObservers{};
+  }
+  // The exit status, or 100 + status when the run ended while the program waited for a key.
+  int run() {
+    try {
+      return runQuiventa();
+    } catch (const platform::ProgramExit& exit) {
+      return 100 + exit.status;
+    }
+  }
+
+  platform::HeadlessBackend backend_{0x1234};
+  platform::HeadlessBackend idle_;
 };
 
 }  // namespace screentest

@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include "game/entry.h"
 #include "game_test_support.h"
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
@@ -66,24 +65,11 @@ TEST_F(Fade, LowersEveryComponentByOneEachTickSoColoursChangeHue) {
   }
 }
 
-class Opening : public ::testing::Test {
+class Opening : public screentest::ProgramRun {
  protected:
   void SetUp() override {
-    platform::resetMachine();
-    resetGameGlobals();
+    ProgramRun::SetUp();
     monitor_.attach(backend_);
-    platform::attachBackend(backend_);
-  }
-  void TearDown() override {
-    platform::attachBackend(idle_);
-    gameObservers = GameObservers{};
-  }
-  int run() {
-    try {
-      return runQuiventa();
-    } catch (const platform::ProgramExit& exit) {
-      return 100 + exit.status;
-    }
   }
   // Ticks from the start to the first menu, when both faded palettes are those of the pictures.
   static uint32_t openingTicks() {
@@ -96,8 +82,6 @@ class Opening : public ::testing::Test {
   }
 
   gametest::LibraryDirectory library_;
-  platform::HeadlessBackend backend_{0x1234};
-  platform::HeadlessBackend idle_;
   screentest::MonitorLog monitor_;
 };
 
