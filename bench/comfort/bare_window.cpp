@@ -1,5 +1,5 @@
-// A bare SDL2 window with a renderer, presenting a blank 320x200 texture: the yardstick for the
-// game's own memory and CPU. Runs until closed or killed.
+// A bare SDL2 window with a renderer showing a blank 320x200 texture, painted again whenever the
+// window asks: the yardstick for the game's own memory. Runs until closed or killed.
 #include <SDL.h>
 
 int main(int, char**) {
@@ -9,19 +9,15 @@ int main(int, char**) {
   if (window == nullptr) return 1;
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) return 1;
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, 320, 200);
-  for (;;) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_QUIT) {
-        SDL_Quit();
-        return 0;
-      }
-    }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
+  SDL_Event event{};
+  do {
+    if (event.type == SDL_QUIT) break;
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    SDL_Delay(100);
-  }
+  } while (SDL_WaitEvent(&event) != 0);
+  SDL_Quit();
+  return 0;
 }

@@ -13,7 +13,7 @@ cat >"$work/session.sh" <<'SESSION'
 set -u
 build=$1; renderer=$2; seconds=$3; work=$4
 export SDL_RENDER_DRIVER=$renderer SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=${QUIVENTA_CONFIG_HOME:-$work/config}
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 private_kb() { awk '/^Private_(Clean|Dirty)/ {sum += $2} END {print sum}' "/proc/$1/smaps_rollup"; }

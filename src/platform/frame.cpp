@@ -131,4 +131,20 @@ ScaledFrame scaleFrame(int width, int height, int outputWidth, int outputHeight,
   return scaled;
 }
 
+void enlargeFrame(const Frame& frame, int timesX, int timesY, Frame& out) {
+  timesX = std::max(1, timesX);
+  timesY = std::max(1, timesY);
+  out.width = frame.width * timesX;
+  out.height = frame.height * timesY;
+  out.argb.resize(static_cast<std::size_t>(out.width) * out.height);
+  for (int y = 0; y < frame.height; ++y) {
+    const uint32_t* in = &frame.argb[static_cast<std::size_t>(y) * frame.width];
+    uint32_t* row = &out.argb[static_cast<std::size_t>(y) * timesY * out.width];
+    for (int x = 0; x < frame.width; ++x) std::fill_n(row + x * timesX, timesX, in[x]);
+    for (int copy = 1; copy < timesY; ++copy) {
+      std::copy_n(row, out.width, row + static_cast<std::size_t>(copy) * out.width);
+    }
+  }
+}
+
 }  // namespace platform

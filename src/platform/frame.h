@@ -57,5 +57,7 @@ struct ScaledFrame {
 };
 // For a frame of `width` x `height` shown with the 4:3 shape in an output of the given size.
 ScaledFrame scaleFrame(int width, int height, int outputWidth, int outputHeight, Scaling scaling);
+// `out` becomes `frame` with every pixel repeated `timesX` across and `timesY` down.
+void enlargeFrame(const Frame& frame, int timesX, int timesY, Frame& out);
 
 }  // namespace platform

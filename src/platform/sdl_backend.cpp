@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/keyboard.h"
+#include "platform/sdl_keys.h"
 
 namespace platform {
 
@@ -22,112 +23,21 @@ constexpr int16_t kAmplitude = 6000;
 constexpr uint64_t kAudioLatencyCycles = kPitHz * 60 / 1000;
 // A game that falls further behind the wall clock than this (a stall) is not made to catch up.
 constexpr auto kMaxLag = std::chrono::milliseconds(100);
-constexpr auto kLongestSleep = std::chrono::milliseconds(4);
-
-std::optional<KeyPress> pressFor(const SDL_Keysym& sym) {
-  KeyPress press;
-  press.shift = (sym.mod & KMOD_SHIFT) != 0;
-  press.capsLock = (sym.mod & KMOD_CAPS) != 0;
-  const SDL_Keycode code = sym.sym;
-  if (code >= SDLK_a && code <= SDLK_z) {
-    press.key = PcKey::kLetter;
-    press.which = static_cast<char>(code);
-    return press;
-  }
-  if (code >= SDLK_0 && code <= SDLK_9) {
-    press.key = PcKey::kDigit;
-    press.which = static_cast<char>(code);
-    return press;
-  }
-  if (code >= SDLK_KP_1 && code <= SDLK_KP_9) {
-    press.key = PcKey::kKeypad;
-    press.which = static_cast<char>('1' + (code - SDLK_KP_1));
-    return press;
-  }
-  if (code >= SDLK_F1 && code <= SDLK_F10) {
-    press.key = PcKey::kFunction;
-    press.which = static_cast<char>(1 + (code - SDLK_F1));
-    return press;
-  }
-  switch (code) {
-    case SDLK_KP_0:
-      press.key = PcKey::kKeypad;
-      press.which = '0';
-      return press;
-    case SDLK_SPACE:
-      press.key = PcKey::kSpace;
-      return press;
-    case SDLK_ESCAPE:
-      press.key = PcKey::kEscape;
-      return press;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      press.key = PcKey::kEnter;
-      return press;
-    case SDLK_BACKSPACE:
-      press.key = PcKey::kBackspace;
-      return press;
-    case SDLK_TAB:
-      press.key = PcKey::kTab;
-      return press;
-    case SDLK_UP:
-      press.key = PcKey::kUp;
-      return press;
-    case SDLK_DOWN:
-      press.key = PcKey::kDown;
-      return press;
-    case SDLK_LEFT:
-      press.key = PcKey::kLeft;
-      return press;
-    case SDLK_RIGHT:
-      press.key = PcKey::kRight;
-      return press;
-    case SDLK_PAGEUP:
-      press.key = PcKey::kPageUp;
-      return press;
-    case SDLK_PAGEDOWN:
-      press.key = PcKey::kPageDown;
-      return press;
-    case SDLK_HOME:
-      press.key = PcKey::kHome;
-      return press;
-    case SDLK_END:
-      press.key = PcKey::kEnd;
-      return press;
-    case SDLK_INSERT:
-      press.key = PcKey::kInsert;
-      return press;
-    case SDLK_DELETE:
-      press.key = PcKey::kDelete;
-      return press;
-    default:
-      break;
-  }
-  // The keypad's + - * / type their symbol whatever Shift says.
-  constexpr std::pair<SDL_Keycode, char> kKeypadSymbols[] = {
-      {SDLK_KP_PLUS, '+'}, {SDLK_KP_MINUS, '-'}, {SDLK_KP_MULTIPLY, '*'}, {SDLK_KP_DIVIDE, '/'}};
-  for (const auto& [keypad, symbol] : kKeypadSymbols) {
-    if (code != keypad) continue;
-    press.key = PcKey::kSymbol;
-    press.which = symbol;
-    press.shift = false;
-    return press;
-  }
-  // Punctuation keys: SDL names them by their unshifted ASCII character.
-  if (code > ' ' && code < 0x7F) {
-    press.key = PcKey::kSymbol;
-    press.which = static_cast<char>(code);
-    return press;
-  }
-  return std::nullopt;
-}
+// Waits longer than this sleep in the window system's event wait, so that a key or a pad button
+// wakes the game at once; the last stretch to the target sleeps on the clock, for precision.
+constexpr auto kEventWaitMargin = std::chrono::milliseconds(2);
+// A trigger counts as pressed past this much of its travel, and as let go below the lower mark.
+constexpr int16_t kTriggerPressed = 16000;
+constexpr int16_t kTriggerReleased = 8000;
 
 }  // namespace
 
-SdlBackend::SdlBackend() : originWall_(WallClock::now()) {}
+SdlBackend::SdlBackend(const Settings& settings)
+    : settings_(settings), originWall_(WallClock::now()) {}
 
 SdlBackend::~SdlBackend() {
   if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+  for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -161,7 +71,8 @@ std::string SdlBackend::tryOpenDisplay() {
     return "no display: SDL found only its \"" + std::string(driver) + "\" video driver";
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
+  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             settings_.windowWidth, settings_.windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     return std::string("cannot create the window: ") + SDL_GetError();
@@ -171,6 +82,11 @@ std::string SdlBackend::tryOpenDisplay() {
   if (renderer_ == nullptr) {
     return std::string("cannot draw in the window: ") + SDL_GetError();
   }
+  // A pad is a comfort, not a need: without the subsystem the game plays from the keyboard.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    SDL_GameControllerEventState(SDL_ENABLE);
+  }
+  if (settings_.fullscreen) setFullscreen(true);
   return {};
 }
 
@@ -201,6 +117,10 @@ void SdlBackend::audioCallback(void* self, uint8_t* stream, int bytes) {
     backend->synth_->jumpTo(wanted);
   }
   backend->synth_->render(out);
+  const int volume = backend->settings_.volumePercent;
+  if (volume < 100) {
+    for (int16_t& sample : out) sample = static_cast<int16_t>(sample * volume / 100);
+  }
 }
 
 int64_t SdlBackend::calendarSeconds() {
@@ -225,9 +145,10 @@ void SdlBackend::feedSpeaker(Machine& machine) {
 void SdlBackend::passTime(Machine& machine, uint64_t cycles) {
   feedSpeaker(machine);
   if (!displayOpen_) return;
+  // Targets follow one fixed origin, so a late wake-up is made up at the next one.
   const WallClock::time_point target = wallTimeOf(cycles);
+  pumpEvents(machine);
   for (;;) {
-    pumpEvents(machine);
     const WallClock::time_point now = WallClock::now();
     if (now >= target) {
       if (now - target > kMaxLag) {
@@ -236,7 +157,17 @@ void SdlBackend::passTime(Machine& machine, uint64_t cycles) {
       }
       return;
     }
-    std::this_thread::sleep_for(std::min<WallClock::duration>(target - now, kLongestSleep));
+    if (target - now > kEventWaitMargin) {
+      const auto waitMs =
+          std::chrono::duration_cast<std::chrono::milliseconds>(target - now - kEventWaitMargin);
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count()) + 1) != 0) {
+        handleEvent(machine, event);
+        pumpEvents(machine);
+      }
+    } else {
+      std::this_thread::sleep_until(target);
+    }
   }
 }
 
@@ -253,25 +184,102 @@ void SdlBackend::awaitKey(Machine& machine) {
 
 void SdlBackend::pumpEvents(Machine& machine) {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    if (event.type == SDL_QUIT) throw ProgramExit{0};
-    if (event.type == SDL_KEYDOWN) handleKey(machine, event);
-    if (event.type == SDL_WINDOWEVENT) windowNeedsPaint_ = true;
+  while (SDL_PollEvent(&event) != 0) handleEvent(machine, event);
+}
+
+void SdlBackend::handleEvent(Machine& machine, const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramExit{0};
+    case SDL_KEYDOWN:
+      handleKey(machine, event);
+      break;
+    case SDL_WINDOWEVENT:
+      windowNeedsPaint_ = true;
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        pads_.push_back(pad);
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto pad = pads_.begin(); pad != pads_.end(); ++pad) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*pad)) == event.cdevice.which) {
+          SDL_GameControllerClose(*pad);
+          pads_.erase(pad);
+          break;
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (const std::optional<PadButton> button =
+              padButtonFor(static_cast<SDL_GameControllerButton>(event.cbutton.button))) {
+        pressPad(machine, *button);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      handleTrigger(machine, event.caxis.axis, event.caxis.value);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlBackend::handleTrigger(Machine& machine, uint8_t axis, int16_t value) {
+  const bool left = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+  if (!left && axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
+  bool& held = left ? leftTriggerHeld_ : rightTriggerHeld_;
+  if (!held && value > kTriggerPressed) {
+    held = true;
+    pressPad(machine, left ? PadButton::kLeftTrigger : PadButton::kRightTrigger);
+  } else if (held && value < kTriggerReleased) {
+    held = false;
+  }
+}
+
+void SdlBackend::pressPad(Machine& machine, PadButton button) {
+  for (const KeyPress& press : padKeys_.pressed(button, machine.vga.mode().text)) {
+    if (const std::optional<KeyCode> code = translateKey(press, machine.numLock)) {
+      machine.keys.push(*code);
+    }
   }
 }
 
 void SdlBackend::handleKey(Machine& machine, const SDL_Event& event) {
   const SDL_Keysym& sym = event.key.keysym;
   if ((sym.sym == SDLK_RETURN || sym.sym == SDLK_KP_ENTER) && (sym.mod & KMOD_ALT) != 0) {
-    if (event.key.repeat != 0) return;
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The window's business, never the game's: the key does not reach the buffer.
+    if (event.key.repeat == 0) setFullscreen(!fullscreen_);
     return;
   }
-  const std::optional<KeyPress> press = pressFor(sym);
+  const std::optional<KeyPress> press = pressForKey(sym);
   if (!press) return;
   const std::optional<KeyCode> code = translateKey(*press, machine.numLock);
   if (code) machine.keys.push(*code);  // typematic repeats arrive as further presses
+}
+
+void SdlBackend::setFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  // A borderless window over the whole display: it fills the screen with or without a window
+  // manager, where the desktop full-screen mode without one scales into an unchanged window.
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
+    SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowResizable(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+  } else {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowResizable(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
+    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+  }
+  fullscreen_ = on;
+  windowNeedsPaint_ = true;
 }
 
 void SdlBackend::present(const Machine& machine) {
@@ -297,22 +305,33 @@ void SdlBackend::present(const Machine& machine) {
   shown_.swap(showing_);
   windowNeedsPaint_ = false;
   renderVisiblePage(vga, frame_);
-  if (texture_ == nullptr || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame_.width, frame_.height);
-    textureWidth_ = frame_.width;
-    textureHeight_ = frame_.height;
-    if (texture_ == nullptr) return;
-  }
-  SDL_UpdateTexture(texture_, nullptr, frame_.argb.data(), frame_.width * 4);
   int outputWidth = 0;
   int outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const Viewport viewport = fourByThreeViewport(outputWidth, outputHeight);
-  const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  const ScaledFrame scaled =
+      scaleFrame(frame_.width, frame_.height, outputWidth, outputHeight, settings_.scaling);
+  // Square-edged whole multiples here, then a smooth fit by the renderer: sharp pixels of even
+  // widths. Enlarging on the processor costs less than a second pass of a software renderer.
+  enlargeFrame(frame_, scaled.prescaleX, scaled.prescaleY, enlarged_);
+  if (texture_ == nullptr || textureWidth_ != enlarged_.width ||
+      textureHeight_ != enlarged_.height) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 enlarged_.width, enlarged_.height);
+    textureWidth_ = enlarged_.width;
+    textureHeight_ = enlarged_.height;
+    if (texture_ == nullptr) return;
+  }
+  const bool exact =
+      scaled.target.width == enlarged_.width && scaled.target.height == enlarged_.height;
+  SDL_SetTextureScaleMode(texture_, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_UpdateTexture(texture_, nullptr, enlarged_.argb.data(), enlarged_.width * 4);
+  // The border shows colour 0, as a VGA draws its overscan.
+  const auto dac = vga.dac();
+  SDL_SetRenderDrawColor(renderer_, dacTo8Bit(dac[0]), dacTo8Bit(dac[1]), dacTo8Bit(dac[2]), 255);
   SDL_RenderClear(renderer_);
+  const SDL_Rect target{scaled.target.x, scaled.target.y, scaled.target.width,
+                        scaled.target.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
 }

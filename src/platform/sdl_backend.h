@@ -10,20 +10,23 @@
 
 #include "platform/backend.h"
 #include "platform/frame.h"
+#include "platform/gamepad.h"
+#include "platform/settings.h"
 #include "platform/speaker_synth.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_GameController;
 union SDL_Event;
 
 namespace platform {
 
-// The game's real backend: a resizable 4:3 window, the keyboard, and the speaker through the
-// sound card. Emulated time follows the monotonic clock; waits sleep.
+// The game's real backend: a resizable 4:3 window, the keyboard and game controllers, and the
+// speaker through the sound card. Emulated time follows the monotonic clock; waits sleep.
 class SdlBackend final : public Backend {
  public:
-  SdlBackend();
+  explicit SdlBackend(const Settings& settings = {});
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
@@ -41,12 +44,17 @@ class SdlBackend final : public Backend {
   std::string tryOpenDisplay();
   void openAudio();
   void pumpEvents(Machine& machine);
+  void handleEvent(Machine& machine, const SDL_Event& event);
   void handleKey(Machine& machine, const SDL_Event& event);
+  void handleTrigger(Machine& machine, uint8_t axis, int16_t value);
+  void pressPad(Machine& machine, PadButton button);
+  void setFullscreen(bool on);
   void present(const Machine& machine);
   void feedSpeaker(Machine& machine);
   WallClock::time_point wallTimeOf(uint64_t cycles) const;
   static void audioCallback(void* self, uint8_t* stream, int bytes);
 
+  Settings settings_;
   bool triedDisplay_ = false;
   bool displayOpen_ = false;
   SDL_Window* window_ = nullptr;
@@ -54,7 +62,17 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int textureWidth_ = 0;
   int textureHeight_ = 0;
+  bool fullscreen_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowedPlace_;
+
+  std::vector<_SDL_GameController*> pads_;
+  PadKeys padKeys_;
+  bool leftTriggerHeld_ = false;
+  bool rightTriggerHeld_ = false;
   Frame frame_;
+  Frame enlarged_;
   // What was last put on the window; an unchanged screen is not presented again.
   std::vector<uint8_t> shown_;
   std::vector<uint8_t> showing_;

@@ -50,7 +50,7 @@ bool parseScaling(std::string_view text, Scaling& out) {
   return true;
 }
 
-// Applies one "name = value" pair; false for an unknown name or a bad value.
+// Applies one "name = value" pair; false, changing nothing, for an unknown name or a bad value.
 bool apply(std::string_view name, std::string_view value, Settings& settings) {
   if (name == "scaling") return parseScaling(value, settings.scaling);
   if (name == "fullscreen") return parseYesNo(value, settings.fullscreen);
@@ -76,12 +76,10 @@ Settings parseSettings(std::string_view text, std::vector<std::string>& warnings
     const std::string_view name = trimmed(line.substr(0, equals));
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(equals + 1));
+    // A failed apply leaves the setting as it was: its default, or an earlier good line's value.
     if (equals == std::string_view::npos || !apply(name, value, settings)) {
-      const Settings defaults;
-      apply(name, "", settings);  // leaves nothing half-set: a failed apply changes nothing
       warnings.push_back("line " + std::to_string(lineNumber) + ": \"" + std::string(line) +
-                         "\" is not a setting this version knows; the default is used");
-      (void)defaults;
+                         "\" is not a setting or value this version knows; it is ignored");
     }
   }
   return settings;

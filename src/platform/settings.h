@@ -20,7 +20,7 @@ struct Settings {
 };
 
 // The settings a text holds. A line is "name = value"; '#' starts a comment. An unknown name or
-// a bad value adds a warning and leaves that setting at its default.
+// a bad value adds a warning and is ignored, so that setting keeps its default.
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings);
 
 // The text of a settings file with every setting at its default, each explained.

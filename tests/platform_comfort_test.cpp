@@ -1,0 +1,216 @@
+// The player's comfort around the emulated PC: the settings file, how the picture is scaled to
+// the window, and what a game controller types.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/gamepad.h"
+#include "platform/keyboard.h"
+#include "platform/settings.h"
+
+namespace {
+
+using platform::Scaling;
+using platform::Settings;
+
+TEST(SettingsFile, GoodLinesAreTakenAndBadOnesWarnedAboutAndIgnored) {
+  std::vector<std::string> warnings;
+  const Settings settings = platform::parseSettings(
+      "# a comment\n"
+      "scaling = integer   # and one after a value\n"
+      "  fullscreen=yes\n"
+      "window_width = 1280\r\n"
+      "window_height = 12x\n"  // not a number
+      "volume = 101\n"         // out of range
+      "colour = blue\n"        // unknown
+      "just words\n"
+      "\n",
+      warnings);
+  EXPECT_EQ(settings.scaling, Scaling::kInteger);
+  EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.windowWidth, 1280);
+  EXPECT_EQ(settings.windowHeight, Settings{}.windowHeight);
+  EXPECT_EQ(settings.volumePercent, Settings{}.volumePercent);
+  ASSERT_EQ(warnings.size(), 4u);
+  EXPECT_NE(warnings[0].find("line 5"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[3].find("just words"), std::string::npos) << warnings[3];
+}
+
+TEST(SettingsFile, TheDefaultTextReadsBackAsTheDefaults) {
+  std::vector<std::string> warnings;
+  const Settings settings = platform::parseSettings(platform::defaultSettingsText(), warnings);
+  EXPECT_TRUE(warnings.empty());
+  const Settings defaults;
+  EXPECT_EQ(settings.scaling, defaults.scaling);
+  EXPECT_EQ(settings.fullscreen, defaults.fullscreen);
+  EXPECT_EQ(settings.windowWidth, defaults.windowWidth);
+  EXPECT_EQ(settings.windowHeight, defaults.windowHeight);
+  EXPECT_EQ(settings.volumePercent, defaults.volumePercent);
+}
+
+// Sets an environment variable for the life of the object, and puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_.empty()) {
+      unsetenv(name_);
+    } else {
+      setenv(name_, old_.c_str(), 1);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+};
+
+TEST(SettingsFile, IsCreatedWithCommentsOnFirstRunThenRead) {
+  const std::filesystem::path home =
+      std::filesystem::temp_directory_path() / ("quiventa-settings-" + std::to_string(getpid()));
+  std::filesystem::remove_all(home);
+  const ScopedEnv config("XDG_CONFIG_HOME", home.string());
+  const std::filesystem::path file = home / "quiventa" / "settings.conf";
+  EXPECT_EQ(platform::settingsPath(), file);
+
+  EXPECT_EQ(platform::loadSettings().windowWidth, Settings{}.windowWidth);
+  std::ifstream created(file);
+  std::stringstream text;
+  text << created.rdbuf();
+  EXPECT_EQ(text.str(), platform::defaultSettingsText());
+
+  std::ofstream(file) << "volume = 40\nscaling = round\n";
+  ::testing::internal::CaptureStderr();
+  const Settings read = platform::loadSettings();
+  const std::string warned = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read.volumePercent, 40);
+  EXPECT_EQ(read.scaling, Scaling::kSharp);
+  EXPECT_NE(warned.find("scaling = round"), std::string::npos) << warned;
+  std::filesystem::remove_all(home);
+}
+
+struct ScaleCase {
+  const char* name;
+  int width, height, outputWidth, outputHeight;
+  Scaling scaling;
+  platform::ScaledFrame expected;
+};
+
+TEST(ScaledFrame, WholeMultiplesThenTheFourByThreeArea) {
+  const ScaleCase cases[] = {
+      // 1000 x 500: the 4:3 area is 666 x 500; 320 x 200 enlarges 2 x 2 before the smooth fit.
+      {"320x200 sharp", 320, 200, 1000, 500, Scaling::kSharp, {2, 2, {167, 0, 666, 500}}},
+      {"320x400 sharp", 320, 400, 960, 720, Scaling::kSharp, {3, 1, {0, 0, 960, 720}}},
+      {"640x480 sharp, exact", 640, 480, 640, 480, Scaling::kSharp, {1, 1, {0, 0, 640, 480}}},
+      {"text sharp", 640, 400, 1920, 1080, Scaling::kSharp, {2, 2, {240, 0, 1440, 1080}}},
+      // Integer: pixels 1.2 times as tall as wide in 320 x 200, 0.6 in 320 x 400, square in
+      // 640 x 480, as near as whole multiples come.
+      {"320x200 integer", 320, 200, 1000, 500, Scaling::kInteger, {2, 2, {180, 50, 640, 400}}},
+      {"320x200 integer big",
+       320,
+       200,
+       1920,
+       1200,
+       Scaling::kInteger,
+       {5, 6, {160, 0, 1600, 1200}}},
+      {"320x400 integer", 320, 400, 1600, 1200, Scaling::kInteger, {5, 3, {0, 0, 1600, 1200}}},
+      {"640x480 integer", 640, 480, 1000, 1000, Scaling::kInteger, {1, 1, {180, 260, 640, 480}}},
+      // Too small a window for one whole multiple: the smooth fit after all.
+      {"integer, tiny", 640, 480, 320, 240, Scaling::kInteger, {1, 1, {0, 0, 320, 240}}},
+  };
+  for (const ScaleCase& c : cases) {
+    EXPECT_EQ(platform::scaleFrame(c.width, c.height, c.outputWidth, c.outputHeight, c.scaling),
+              c.expected)
+        << c.name;
+  }
+}
+
+TEST(ScaledFrame, EnlargingRepeatsEveryPixelAcrossAndDown) {
+  platform::Frame frame{2, 2, {1, 2, 3, 4}};
+  platform::Frame out;
+  platform::enlargeFrame(frame, 3, 2, out);
+  ASSERT_EQ(out.width, 6);
+  ASSERT_EQ(out.height, 4);
+  const std::vector<uint32_t> expected = {1, 1, 1, 2, 2, 2,  //
+                                          1, 1, 1, 2, 2, 2,  //
+                                          3, 3, 3, 4, 4, 4,  //
+                                          3, 3, 3, 4, 4, 4};
+  EXPECT_EQ(out.argb, expected);
+}
+
+// The keys a run of pad buttons types, as the kit would report them with Num Lock on.
+std::vector<platform::KeyCode> typedBy(platform::PadKeys& pad,
+                                       std::initializer_list<platform::PadButton> buttons,
+                                       bool textMode) {
+  std::vector<platform::KeyCode> keys;
+  for (platform::PadButton button : buttons) {
+    for (const platform::KeyPress& press : pad.pressed(button, textMode)) {
+      if (const auto code = platform::translateKey(press, true)) keys.push_back(*code);
+    }
+  }
+  return keys;
+}
+
+platform::KeyCode key(const char* name) {
+  return *platform::keyCodeFromName(name);
+}
+
+TEST(Gamepad, EveryButtonTypesItsKey) {
+  using platform::PadButton;
+  const std::pair<PadButton, const char*> table[] = {
+      {PadButton::kSouth, "Space"},     {PadButton::kEast, "5"},
+      {PadButton::kWest, "n"},          {PadButton::kNorth, "y"},
+      {PadButton::kBack, "Esc"},        {PadButton::kGuide, "F1"},
+      {PadButton::kStart, "s"},         {PadButton::kLeftStick, "v"},
+      {PadButton::kRightStick, "q"},    {PadButton::kLeftShoulder, "z"},
+      {PadButton::kRightShoulder, "x"}, {PadButton::kLeftTrigger, "r"},
+      {PadButton::kRightTrigger, "t"},  {PadButton::kUp, "Up"},
+      {PadButton::kDown, "Down"},       {PadButton::kLeft, "Left"},
+      {PadButton::kRight, "Right"},
+  };
+  platform::PadKeys pad;
+  for (const auto& [button, name] : table) {
+    const std::vector<platform::KeyCode> keys = typedBy(pad, {button}, false);
+    ASSERT_EQ(keys.size(), 1u) << name;
+    EXPECT_EQ(keys[0].ascii, key(name).ascii) << name;
+    EXPECT_EQ(keys[0].scan, key(name).scan) << name;
+    EXPECT_STRNE(platform::padButtonKeyName(button), "") << name;
+  }
+}
+
+TEST(Gamepad, AtTheNamePromptThePadSpellsInPlace) {
+  using platform::PadButton;
+  platform::PadKeys pad;
+  // Up Up: A then B in its place; Right keeps it; Down from nothing: the last character, a
+  // blank; Down again: 9 in its place; Left takes it back; Up: A; Start ends the line.
+  const std::vector<platform::KeyCode> keys =
+      typedBy(pad,
+              {PadButton::kUp, PadButton::kUp, PadButton::kRight, PadButton::kDown,
+               PadButton::kDown, PadButton::kLeft, PadButton::kUp, PadButton::kStart},
+              true);
+  std::string line;
+  for (const platform::KeyCode& k : keys) {
+    if (k.ascii == 8) {
+      if (!line.empty()) line.pop_back();
+    } else if (k.ascii == 13) {
+      line += '|';
+    } else {
+      line += static_cast<char>(k.ascii);
+    }
+  }
+  EXPECT_EQ(line, "BA|");
+  // Outside the text mode the same buttons are the play keys again.
+  EXPECT_EQ(typedBy(pad, {PadButton::kUp}, false)[0].scan, key("Up").scan);
+}
+
+}  // namespace
