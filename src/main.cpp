@@ -1,8 +1,26 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "game/entry.h"
+#include "library/image_library.h"
 #include "platform/sdl_backend.h"
 #include "platform/settings.h"
 
+namespace {
+
+// The installed game's data directory, found from where the binary is.
+std::string dataDirectory() {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return (binary.parent_path() / QUIVENTA_DATA_DIR_FROM_BINARY).lexically_normal().string();
+}
+
+}  // namespace
+
 int main(int, char**) {
+  kit::setLibraryDataDirectory(dataDirectory());
   platform::Machine machine;
   // The command line is ignored, as the game always did; comfort settings come from a file.
   platform::SdlBackend backend(platform::loadSettings());

@@ -4,6 +4,7 @@
 
 #include "game/entry.h"
 #include "game_test_support.h"
+#include "library/image_library.h"
 #include "platform/keyboard.h"
 #include "screens/high_scores.h"
 
@@ -59,6 +60,34 @@ TEST_F(Entry, MissingLibraryIsReportedWithItsDirectoryBeforeAnythingIsShown) {
   EXPECT_NE(message.find(empty.path().string()), std::string::npos) << message;
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);
   EXPECT_EQ(platform::machine().clock.now(), 0u);  // no opening sequence, no wait
+}
+
+// An installed game's data directory, set for the length of a test.
+class DataDirectory {
+ public:
+  explicit DataDirectory(const std::filesystem::path& path) {
+    kit::setLibraryDataDirectory(path.string());
+  }
+  ~DataDirectory() { kit::setLibraryDataDirectory(""); }
+};
+
+TEST_F(Entry, AnInstalledGameFindsItsLibraryInItsDataDirectory) {
+  const gametest::LibraryDirectory installed;
+  {
+    const gametest::LibraryDirectory elsewhere(gametest::LibraryDirectory::Holding::kNothing);
+    const DataDirectory data(installed.path());
+    type({"Q"});
+    EXPECT_EQ(run(), 0);
+  }
+  // Neither here nor there: the message names both places.
+  const gametest::LibraryDirectory empty(gametest::LibraryDirectory::Holding::kNothing);
+  const DataDirectory data(empty.path() / "share");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 2);
+  const std::string message = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(message.find(empty.path().string() + " or in " + (empty.path() / "share").string()),
+            std::string::npos)
+      << message;
 }
 
 TEST_F(Entry, OtherMenuKeysOnlyRedrawUntilQThenTheStartModeReturns) {

@@ -24,7 +24,7 @@ constexpr int kLibraryMissing = 2;
 int16_t savedVideoMode = 0;
 
 // The artwork file must be there before anything is shown; the message says where it was looked
-// for.
+// for (the current directory, then an installed game's data directory).
 bool libraryFileOpens() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   if (handle != 0) {
@@ -33,7 +33,8 @@ bool libraryFileOpens() {
   }
   std::error_code error;
   const std::filesystem::path directory = std::filesystem::current_path(error);
-  const std::string where = error ? std::string("the current directory") : directory.string();
+  std::string where = error ? std::string("the current directory") : directory.string();
+  if (!kit::libraryDataDirectory().empty()) where += " or in " + kit::libraryDataDirectory();
   std::fprintf(stderr, "quiventa: cannot open the image library \"%s\" in %s\n",
                kGameLibraryFileName, where.c_str());
   std::fflush(stderr);

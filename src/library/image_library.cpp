@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "library/byte_source.h"
 #include "library/show_picture.h"
@@ -15,6 +17,16 @@ namespace {
 
 constexpr int kMaxOpenFiles = 8;
 std::array<std::FILE*, kMaxOpenFiles> openFiles{};
+std::string dataDirectory;
+
+std::FILE* openForReading(const char* fileName) {
+  if (std::FILE* file = std::fopen(fileName, "rb")) return file;
+  const std::string_view name = fileName;
+  if (dataDirectory.empty() || name.empty() || name.find('/') != std::string_view::npos) {
+    return nullptr;
+  }
+  return std::fopen((dataDirectory + "/" + fileName).c_str(), "rb");
+}
 
 std::FILE* fileFor(int16_t handle) {
   if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
@@ -27,10 +39,18 @@ int16_t openLibraryFile(const char* fileName) {
   if (fileName == nullptr) return 0;
   for (int slot = 0; slot < kMaxOpenFiles; ++slot) {
     if (openFiles[slot] != nullptr) continue;
-    openFiles[slot] = std::fopen(fileName, "rb");
+    openFiles[slot] = openForReading(fileName);
     return openFiles[slot] != nullptr ? static_cast<int16_t>(slot + 1) : 0;
   }
   return 0;
+}
+
+void setLibraryDataDirectory(std::string directory) {
+  dataDirectory = std::move(directory);
+}
+
+const std::string& libraryDataDirectory() {
+  return dataDirectory;
 }
 
 int16_t showLibraryPicture(const char* name, int16_t flags, int16_t handle) {

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The graphics kit's image add-on: pictures found by name in an image library file.
 namespace kit {
 
-// Opens `fileName` for reading. A handle, or 0 when the file cannot be opened.
+// Opens `fileName` for reading. A handle, or 0 when the file cannot be opened. A name without a
+// directory that is not in the current directory is looked for in the data directory, if set.
 int16_t openLibraryFile(const char* fileName);
+// Where an installed game keeps its library; empty (the default) for the current directory only.
+void setLibraryDataDirectory(std::string directory);
+const std::string& libraryDataDirectory();
 // Draws the picture `name` (case ignored) on the active page. Flags bit 0 keeps the palette,
 // bit 1 places the picture's top-left corner at the graphics cursor. 0 shown, -1 rewind failed,
 // -2 no such entry, -3 unsupported entry or data.

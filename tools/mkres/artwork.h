@@ -58,6 +58,7 @@ Picture drawLevelPicture(int level);  // 1..10
 Picture drawMakerSplash();
 Picture drawTitle();
 Picture drawCredits();
+Picture drawIcon();  // for desktops, not in the library
 
 std::vector<Picture> drawAllPictures();
 // The picture as a PCX file: four planes in the 16-colour mode, else one 8-bit plane.

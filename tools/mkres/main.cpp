@@ -20,32 +20,40 @@
 // screens put together from the library as the game shows them.
 namespace {
 
-bool writePicturePng(const mkres::Picture& picture, const std::string& directory) {
-  const int scaleX = picture.image.width <= 320 ? 2 : 1;
-  const int scaleY = picture.image.height <= 200 ? 2 : 1;
+// The picture in its own palette, every pixel repeated scaleX times across and scaleY down.
+bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const std::string& path) {
   platform::Frame frame;
-  frame.width = picture.image.width * scaleX;
-  frame.height = picture.image.height * scaleY;
+  frame.width = picture.image.width;
+  frame.height = picture.image.height;
   frame.argb.resize(static_cast<std::size_t>(frame.width) * frame.height);
   for (std::size_t i = 0; i < frame.argb.size(); ++i) {
-    const int x = static_cast<int>(i % frame.width) / scaleX;
-    const int y = static_cast<int>(i / frame.width) / scaleY;
-    const int index = picture.image.at(x, y);
+    const int index =
+        picture.image.at(static_cast<int>(i % frame.width), static_cast<int>(i / frame.width));
     frame.argb[i] =
         0xFF000000u |
         (static_cast<uint32_t>(platform::dacTo8Bit(picture.palette[index * 3])) << 16) |
         (static_cast<uint32_t>(platform::dacTo8Bit(picture.palette[index * 3 + 1])) << 8) |
         platform::dacTo8Bit(picture.palette[index * 3 + 2]);
   }
-  return platform::writePng(frame, directory + "/" + resfile::upperCase(picture.name) + ".png");
+  platform::Frame enlarged;
+  platform::enlargeFrame(frame, scaleX, scaleY, enlarged);
+  return platform::writePng(enlarged, path);
+}
+
+bool writePicturePng(const mkres::Picture& picture, const std::string& directory) {
+  return writeImagePng(picture, picture.image.width <= 320 ? 2 : 1,
+                       picture.image.height <= 200 ? 2 : 1,
+                       directory + "/" + resfile::upperCase(picture.name) + ".png");
 }
 
 void usage(std::FILE* to) {
   std::fputs(
       "usage: mkres OUTPUT.res [--png DIR]\n"
       "       mkres --fuzz-seeds DIR\n"
+      "       mkres --icon OUTPUT.png\n"
       "Draws every picture of the game into the image library OUTPUT.res; with --png also\n"
-      "each picture and a few screens put together from it, as PNG files in DIR.\n",
+      "each picture and a few screens put together from it, as PNG files in DIR; --icon\n"
+      "draws the program's 64 x 64 icon for desktops.\n",
       to);
 }
 
@@ -60,6 +68,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--help") {
     usage(stdout);
     return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--icon" && isFileArgument(argv[2])) {
+    return writeImagePng(mkres::drawIcon(), 1, 1, argv[2]) ? 0 : 1;
   }
   if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds" && isFileArgument(argv[2])) {
     std::filesystem::create_directories(argv[2]);
