@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-format
+  libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-format twm
 jobs=$(nproc)
 
 # Every source file keeps the repository's format (in a git checkout).

@@ -23,9 +23,14 @@ run_session() {
     echo "session failed"; cat "$work/err" 2>/dev/null; exit 1; }
 }
 
-# Inside a session: start the program in the build dir and wait for its window.
+# Inside a session: start the program in the build dir and wait for its window; with E2E_WM set,
+# that window manager first.
 start_quiventa() {
   out=$3
+  if [ -n "${E2E_WM:-}" ]; then
+    "$E2E_WM" >/dev/null 2>&1 &
+    sleep 1
+  fi
   cd "$1" || exit 1
   "$2" >"$out/out" 2>"$out/err" &
   pid=$!
