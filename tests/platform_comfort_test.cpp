@@ -148,6 +148,34 @@ TEST(ScaledFrame, EnlargingRepeatsEveryPixelAcrossAndDown) {
   EXPECT_EQ(out.argb, expected);
 }
 
+TEST(ScaledFrame, TheSharpScalerBlendsOnlyAtTheSeamsBetweenEnlargedPixels) {
+  // Black and white, enlarged twice to 4 pixels, then fitted smoothly into 6.
+  const platform::Frame frame{2, 1, {0xFF000000u, 0xFFFFFFFFu}};
+  platform::SharpScaler scaler;
+  std::vector<uint32_t> out(6);
+  scaler.scale(frame, {2, 1, {0, 0, 6, 1}}, out.data(), 6);
+  EXPECT_EQ(out[0], 0xFF000000u);
+  EXPECT_EQ(out[1], 0xFF000000u);
+  EXPECT_EQ(out[2], 0xFF2A2A2Au);  // a sixth of the way into white
+  EXPECT_EQ(out[3], 0xFFD4D4D4u);  // five sixths
+  EXPECT_EQ(out[4], 0xFFFFFFFFu);
+  EXPECT_EQ(out[5], 0xFFFFFFFFu);
+
+  // Whole multiples only: exactly the enlarged frame, down the rows too.
+  const platform::Frame square{2, 2, {1, 2, 3, 4}};
+  platform::Frame enlarged;
+  platform::enlargeFrame(square, 3, 2, enlarged);
+  std::vector<uint32_t> whole(8 * 4, 0xDEADu);  // a pitch of 8: the last two stay untouched
+  scaler.scale(square, {3, 2, {0, 0, 6, 4}}, whole.data(), 8);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(whole[static_cast<std::size_t>(y * 8 + x)],
+                x < 6 ? enlarged.argb[static_cast<std::size_t>(y * 6 + x)] : 0xDEADu)
+          << x << ", " << y;
+    }
+  }
+}
+
 // The keys a run of pad buttons types, as the kit would report them with Num Lock on.
 std::vector<platform::KeyCode> typedBy(platform::PadKeys& pad,
                                        std::initializer_list<platform::PadButton> buttons,

@@ -147,4 +147,63 @@ void enlargeFrame(const Frame& frame, int timesX, int timesY, Frame& out) {
   }
 }
 
+namespace {
+
+// a * (256 - weight) + b * weight, out of 256, for each of the four bytes.
+uint32_t blend(uint32_t a, uint32_t b, uint32_t weight) {
+  if (weight == 0) return a;
+  const uint32_t keep = 256 - weight;
+  const uint32_t redBlue =
+      (((a & 0x00FF00FFu) * keep + (b & 0x00FF00FFu) * weight) >> 8) & 0x00FF00FFu;
+  const uint32_t alphaGreen =
+      (((a >> 8) & 0x00FF00FFu) * keep + ((b >> 8) & 0x00FF00FFu) * weight) & 0xFF00FF00u;
+  return redBlue | alphaGreen;
+}
+
+}  // namespace
+
+void SharpScaler::taps(int size, int times, int outputSize, std::vector<Tap>& into) {
+  into.resize(static_cast<std::size_t>(outputSize));
+  const int enlarged = size * times;
+  for (int o = 0; o < outputSize; ++o) {
+    // The centre of output pixel o, in enlarged pixels.
+    double at = (o + 0.5) * enlarged / outputSize - 0.5;
+    at = std::clamp(at, 0.0, static_cast<double>(enlarged - 1));
+    const int left = static_cast<int>(at);
+    const int right = std::min(left + 1, enlarged - 1);
+    Tap& tap = into[static_cast<std::size_t>(o)];
+    tap.first = left / times;
+    tap.second = right / times;
+    tap.weight = tap.first == tap.second ? 0 : static_cast<uint32_t>((at - left) * 256 + 0.5);
+  }
+}
+
+void SharpScaler::scale(const Frame& frame, const ScaledFrame& scaled, uint32_t* out, int pitch) {
+  const int width = scaled.target.width;
+  const int height = scaled.target.height;
+  if (frame.width <= 0 || frame.height <= 0 || width <= 0 || height <= 0) return;
+  taps(frame.width, scaled.prescaleX, width, columns_);
+  taps(frame.height, scaled.prescaleY, height, rows_);
+  acrossRows_.resize(static_cast<std::size_t>(frame.height) * width);
+  for (int y = 0; y < frame.height; ++y) {
+    const uint32_t* in = &frame.argb[static_cast<std::size_t>(y) * frame.width];
+    uint32_t* across = &acrossRows_[static_cast<std::size_t>(y) * width];
+    for (int x = 0; x < width; ++x) {
+      const Tap& tap = columns_[static_cast<std::size_t>(x)];
+      across[x] = blend(in[tap.first], in[tap.second], tap.weight);
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    const Tap& tap = rows_[static_cast<std::size_t>(y)];
+    const uint32_t* first = &acrossRows_[static_cast<std::size_t>(tap.first) * width];
+    const uint32_t* second = &acrossRows_[static_cast<std::size_t>(tap.second) * width];
+    uint32_t* row = out + static_cast<std::size_t>(y) * pitch;
+    if (tap.weight == 0) {
+      std::copy_n(first, width, row);
+    } else {
+      for (int x = 0; x < width; ++x) row[x] = blend(first[x], second[x], tap.weight);
+    }
+  }
+}
+
 }  // namespace platform

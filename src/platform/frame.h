@@ -60,4 +60,25 @@ ScaledFrame scaleFrame(int width, int height, int outputWidth, int outputHeight,
 // `out` becomes `frame` with every pixel repeated `timesX` across and `timesY` down.
 void enlargeFrame(const Frame& frame, int timesX, int timesY, Frame& out);
 
+// Draws a frame at any size as "enlarge by whole multiples, then fit smoothly" would look, in one
+// pass on the processor: a pixel blends with its neighbour only along the seams between enlarged
+// pixels, so edges stay sharp. With integer scaling there are no seams: plain enlargement.
+class SharpScaler {
+ public:
+  // `out` has `outputHeight` rows of `pitch` pixels, at least `outputWidth` of them used.
+  void scale(const Frame& frame, const ScaledFrame& scaled, uint32_t* out, int pitch);
+
+ private:
+  struct Tap {
+    int first = 0;
+    int second = 0;
+    uint32_t weight = 0;  // of `second`, out of 256
+  };
+  static void taps(int size, int times, int outputSize, std::vector<Tap>& into);
+
+  std::vector<Tap> columns_;
+  std::vector<Tap> rows_;
+  std::vector<uint32_t> acrossRows_;  // every row of the frame, scaled across
+};
+
 }  // namespace platform

@@ -310,26 +310,29 @@ void SdlBackend::present(const Machine& machine) {
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   const ScaledFrame scaled =
       scaleFrame(frame_.width, frame_.height, outputWidth, outputHeight, settings_.scaling);
-  // Square-edged whole multiples here, then a smooth fit by the renderer: sharp pixels of even
-  // widths. Enlarging on the processor costs less than a second pass of a software renderer.
-  enlargeFrame(frame_, scaled.prescaleX, scaled.prescaleY, enlarged_);
-  if (texture_ == nullptr || textureWidth_ != enlarged_.width ||
-      textureHeight_ != enlarged_.height) {
+  // The picture is drawn at its size in the window here, sharp-edged and smooth, and handed to
+  // the renderer to copy as it is: less work for a software renderer than scaling it there.
+  const int width = scaled.target.width;
+  const int height = scaled.target.height;
+  if (width <= 0 || height <= 0) return;
+  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 enlarged_.width, enlarged_.height);
-    textureWidth_ = enlarged_.width;
-    textureHeight_ = enlarged_.height;
+                                 width, height);
+    textureWidth_ = width;
+    textureHeight_ = height;
     if (texture_ == nullptr) return;
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   }
-  const bool exact =
-      scaled.target.width == enlarged_.width && scaled.target.height == enlarged_.height;
-  SDL_SetTextureScaleMode(texture_, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_UpdateTexture(texture_, nullptr, enlarged_.argb.data(), enlarged_.width * 4);
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0) return;
+  scaler_.scale(frame_, scaled, static_cast<uint32_t*>(pixels), pitchBytes / 4);
+  SDL_UnlockTexture(texture_);
   // The border shows colour 0, as a VGA draws its overscan.
   const auto dac = vga.dac();
   SDL_SetRenderDrawColor(renderer_, dacTo8Bit(dac[0]), dacTo8Bit(dac[1]), dacTo8Bit(dac[2]), 255);
-  SDL_RenderClear(renderer_);
+  if (width < outputWidth || height < outputHeight) SDL_RenderClear(renderer_);
   const SDL_Rect target{scaled.target.x, scaled.target.y, scaled.target.width,
                         scaled.target.height};
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);

@@ -72,7 +72,7 @@ class SdlBackend final : public Backend {
   bool leftTriggerHeld_ = false;
   bool rightTriggerHeld_ = false;
   Frame frame_;
-  Frame enlarged_;
+  SharpScaler scaler_;
   // What was last put on the window; an unchanged screen is not presented again.
   std::vector<uint8_t> shown_;
   std::vector<uint8_t> showing_;
