@@ -199,4 +199,23 @@ TEST_F(PlayScreen, ARowClearShowsTheEmptiedRowThenTheClosedGap) {
   EXPECT_EQ(gameState.score, 20 + 200);
 }
 
+// Input latency: a key typed at a retrace is read by the next keyboard pass, and what it does is
+// on the screen at the retrace after that: one frame from key to screen.
+TEST_F(PlayScreen, AKeyIsOnTheScreenOneFrameAfterItIsTyped) {
+  gameState.currentWell = 1;
+  redrawPlayScreen();
+  const uint64_t typedAt = backend_.frames() + 1;
+  backend_.typeAtFrame(typedAt, *platform::keyCodeFromName("X"));
+  uint64_t shownAt = 0;
+  backend_.onRetrace([&](const platform::Machine& machine, uint64_t frame) {
+    if (shownAt == 0 && regionEquals(machine.vga.visualPage(), markerX(2), 177, 35, 22, 3, 1, 9)) {
+      shownAt = frame;
+    }
+  });
+  for (int pass = 0; pass < 4 && shownAt == 0; ++pass) makePass();
+  backend_.onRetrace(nullptr);
+  EXPECT_EQ(gameState.currentWell, 2);
+  EXPECT_EQ(shownAt, typedAt + 1);
+}
+
 }  // namespace

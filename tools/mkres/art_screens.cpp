@@ -169,20 +169,27 @@ Picture drawHelpPage(int page) {
   helpFooter(image);
   if (page == 1) {
     helpHeader(image, "CONTROLS", 1);
-    const std::pair<const char*, const char*> keys[] = {{"F1", "help (these pages)"},
-                                                        {"R", "switch the tile set"},
-                                                        {"Z / X", "previous / next well"},
-                                                        {"8 or Up", "hurry one row up"},
-                                                        {"4 or Left", "move left"},
-                                                        {"6 or Right", "move right"},
-                                                        {"5, 2 or Down", "turn a quarter"},
-                                                        {"Space", "send to the top"},
-                                                        {"T", "sound on / off"},
-                                                        {"Esc", "quit the game"}};
+    // Each key, what it does, and the game controller's button for it (cyan, at the right).
+    struct Row {
+      const char* key;
+      const char* action;
+      const char* pad;
+    };
+    const Row rows[] = {{"F1", "help (these pages)", "Guide"},
+                        {"R", "switch the tile set", "LT"},
+                        {"Z / X", "the well left/right", "LB/RB"},
+                        {"8 or Up", "hurry one row up", "Up"},
+                        {"4 or Left", "move left", "Left"},
+                        {"6 or Right", "move right", "Right"},
+                        {"5, 2 or Down", "turn a quarter", "B,Dn"},
+                        {"Space", "send to the top", "A"},
+                        {"T", "sound on / off", "RT"},
+                        {"Esc", "quit the game", "Back"}};
     int y = 32;
-    for (const auto& [key, action] : keys) {
-      drawText(image, 16, y, key, screen::kGold.at(13));
-      drawText(image, 124, y, action, screen::kWhite);
+    for (const Row& row : rows) {
+      drawText(image, 12, y, row.key, screen::kGold.at(13));
+      drawText(image, 112, y, row.action, screen::kWhite);
+      drawText(image, 268, y, row.pad, screen::kCyan.at(13));
       y += 14;
     }
   } else if (page == 2) {
@@ -213,9 +220,11 @@ Picture drawHelpPage(int page) {
       drawText(image, 206, y, points, screen::kGold.at(14));
       y += 16;
     }
-    const char* notes[] = {"Ten waves make a level, and every", "level is faster than the last.",
-                           "", "The best seven scores of this", "session go in the table."};
-    y = 110;
+    const char* notes[] = {
+        "Ten waves make a level, and every",    "level is faster than the last.",
+        "The best seven scores of this",        "session go in the table.",
+        "Pad: Start plays, L3 table, R3 quits", "Pad Y / X: yes / no to quitting"};
+    y = 100;
     for (const char* text : notes) {
       drawText(image, 18, y, text, screen::kCyan.at(13));
       y += 11;
