@@ -19,6 +19,7 @@
 
 namespace {
 
+using platform::BandLimitedSteps;
 using platform::kPitHz;
 using platform::SpeakerEvent;
 using platform::SpeakerSynth;
@@ -278,6 +279,35 @@ TEST(SpeakerSound, LateEventsStillSound) {
   EXPECT_NEAR(kRate * 5.0 / (edges[15] - edges[5]), hzOf(600), 0.01 * hzOf(600));
 }
 
+// Live, the game's events reach the sound 2 to 10 ms after their time by the sound card's clock
+// (a frame to present, a stall): the sound slides back by the first lateness rather than cutting
+// the first note short, then stays that much behind, so every note keeps its length.
+TEST(SpeakerSound, LiveLateEventsDelayTheSoundInsteadOfCuttingNotes) {
+  buildSoundSequences();
+  const uint64_t start = 5000;
+  const std::vector<SpeakerEvent> events = sequenceEvents(std::span(rowClearedSequence), start);
+  SpeakerSynth synth(kRate, SpeakerVoice::kLine, platform::LateEvents::kDelayTheSound);
+  std::vector<int16_t> line(sampleCount(1.5));
+  std::size_t rendered = 0;
+  for (std::size_t n = 0; n < events.size(); ++n) {
+    const SpeakerEvent& event = events[n];
+    const uint64_t lateness = kPitHz * (n == 0 ? 10 : (n % 2 == 1 ? 2 : 8)) / 1000;
+    const auto arrives = static_cast<std::size_t>(samplesOf(event.cycles + lateness)) + 1;
+    synth.render(std::span(line).subspan(rendered, arrives - rendered));
+    rendered = arrives;
+    synth.add(std::span(&event, 1));
+  }
+  synth.render(std::span(line).subspan(rendered));
+  const std::vector<HeardNote> heard = notesHeard(line, kRate);
+  ASSERT_EQ(heard.size(), 9u);
+  EXPECT_GT(heard[0].start, samplesOf(start) + 0.010 * kRate);
+  EXPECT_LT(heard[0].start, samplesOf(start) + 0.010 * kRate + 2 * BandLimitedSteps::kHalfWidth);
+  for (std::size_t n = 1; n < heard.size(); ++n) {
+    EXPECT_NEAR(heard[n].start - heard[n - 1].start,
+                samplesOf(8 * platform::kCyclesPerSequenceUnit), 1);
+  }
+}
+
 class HeadlessSound : public HeadlessMachineTest {};
 
 TEST_F(HeadlessSound, TheBackendRendersWhatTheGamePlayed) {
@@ -292,7 +322,7 @@ TEST_F(HeadlessSound, TheBackendRendersWhatTheGamePlayed) {
   const std::vector<double> edges = sound_analysis::zeroCrossings(heard);
   ASSERT_GE(edges.size(), 20u);
   EXPECT_NEAR(kRate * 9.0 / (edges[19] - edges[1]), hzOf(600), 0.01 * hzOf(600));
-  const auto silentUntil = static_cast<std::size_t>(start) - platform::BandLimitedSteps::kHalfWidth;
+  const auto silentUntil = static_cast<std::size_t>(start) - BandLimitedSteps::kHalfWidth;
   EXPECT_EQ(sound_analysis::peak(std::span(pcm).first(silentUntil)), 0);
   const auto quietFrom = static_cast<std::size_t>(end) + sampleCount(0.05);
   EXPECT_LE(sound_analysis::peak(std::span(pcm).subspan(quietFrom)), 8);

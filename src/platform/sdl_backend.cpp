@@ -19,11 +19,13 @@ constexpr int kBufferSamples = 480;
 // The sound runs this far behind the game's clock, so the game's speaker events for a buffer
 // have arrived before the buffer is drawn: one buffer and time for the game to present a frame.
 constexpr uint64_t kAudioLagCycles = kPitHz * 20 / 1000;
-// The sound card's clock and the wall clock drift apart slowly. The sound is moved back into
-// place whenever it is silent and off by more than a little; while it sounds only when it is so
-// far off (a stall) that the notes would come noticeably late or early.
+// The sound card's clock and the wall clock drift apart, and a stall leaves the sound behind.
+// The sound is moved back into place whenever it is silent and off by more than a little. While
+// it sounds it may fall behind (its events are all known; the longest sound lasts 3 s) but not
+// run ahead, where the game's events would come too late for it.
 constexpr uint64_t kQuietDriftCycles = kPitHz * 2 / 1000;
-constexpr uint64_t kLoudDriftCycles = kPitHz * 50 / 1000;
+constexpr uint64_t kMostAheadCycles = kPitHz * 15 / 1000;
+constexpr uint64_t kMostBehindCycles = kPitHz;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // A game that falls further behind the wall clock than this (a stall) is not made to catch up.
 constexpr auto kMaxLag = std::chrono::milliseconds(100);
@@ -183,7 +185,8 @@ void SdlBackend::openAudio() {
   // SDL converts to whatever the device wants, so the synthesis always sees `wanted`.
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
   if (audioDevice_ == 0) return;
-  synth_ = std::make_unique<SpeakerSynth>(kSampleRate);
+  synth_ =
+      std::make_unique<SpeakerSynth>(kSampleRate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
   SDL_PauseAudioDevice(audioDevice_, 0);
 }
 
@@ -216,7 +219,8 @@ void SdlBackend::audioCallback(void* self, uint8_t* stream, int bytes) {
   SpeakerSynth& synth = *backend->synth_;
   const uint64_t at = synth.position();
   const uint64_t drift = at > wanted ? at - wanted : wanted - at;
-  if (drift > kLoudDriftCycles || (drift > kQuietDriftCycles && synth.restingUntil(wanted))) {
+  const bool tooFar = at > wanted ? drift > kMostAheadCycles : drift > kMostBehindCycles;
+  if (tooFar || (drift > kQuietDriftCycles && synth.restingUntil(wanted))) {
     synth.jumpTo(wanted);
   }
   synth.render(out);

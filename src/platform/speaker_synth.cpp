@@ -13,8 +13,8 @@ using Wide = unsigned __int128;
 
 }  // namespace
 
-SpeakerSynth::SpeakerSynth(int sampleRate, SpeakerVoice voice)
-    : sampleRate_(sampleRate), voice_(voice), cone_(sampleRate) {}
+SpeakerSynth::SpeakerSynth(int sampleRate, SpeakerVoice voice, LateEvents late)
+    : sampleRate_(sampleRate), voice_(voice), late_(late), cone_(sampleRate) {}
 
 void SpeakerSynth::add(std::span<const SpeakerEvent> events) {
   events_.insert(events_.end(), events.begin(), events.end());
@@ -55,7 +55,12 @@ void SpeakerSynth::catchUp() {
     if (at == SpeakerLine::kNever || !before(at, horizon)) return;
     const int levelBefore = line_.level();
     if (eventNext) {
-      // A late event (the listener already past its time) takes effect as soon as it can.
+      const uint64_t earliest = earliestCycle();
+      if (late_ == LateEvents::kDelayTheSound && at < earliest && position() >= earliest - at) {
+        // The wave carries on unbroken; everything from here on sounds that much later.
+        jumpTo(position() - (earliest - at));
+      }
+      // Otherwise a late event takes effect as soon as it can.
       const uint64_t effective = std::max({at, lastChange_, earliestCycle()});
       line_.apply(events_.front(), effective);
       events_.pop_front();

@@ -17,6 +17,12 @@ enum class SpeakerVoice {
   kLine,  // the band-limited line signal alone, its edges where the PIT puts them
 };
 
+// What becomes of an event that arrives after the sound has passed its time.
+enum class LateEvents {
+  kTakeEffectAtOnce,  // rendering a log from the middle: what was on before sounds from the start
+  kDelayTheSound,     // live: the sound slides back to hear it in full, one note after the other
+};
+
 // Turns speaker events into PCM. Sample n after a jumpTo(c) stands at cycle c + n * PIT / rate,
 // counted exactly, so notes start and end where their cycles fall, to a fraction of a sample,
 // however long they last and whatever the buffer sizes. Each edge of the wave is a band-limited
@@ -27,9 +33,10 @@ class SpeakerSynth {
   // nothing reaches full scale.
   static constexpr double kLevel = 8000;
 
-  explicit SpeakerSynth(int sampleRate, SpeakerVoice voice = SpeakerVoice::kCone);
+  explicit SpeakerSynth(int sampleRate, SpeakerVoice voice = SpeakerVoice::kCone,
+                        LateEvents late = LateEvents::kTakeEffectAtOnce);
 
-  void add(std::span<const SpeakerEvent> events);  // in time order; late ones apply at once
+  void add(std::span<const SpeakerEvent> events);  // in time order
   void render(std::span<int16_t> out);
   uint64_t position() const;  // the cycle of the next sample
   // The next sample stands at `cycles`; the wave and what the cone is doing carry on unbroken.
@@ -51,6 +58,7 @@ class SpeakerSynth {
 
   int sampleRate_;
   SpeakerVoice voice_;
+  LateEvents late_;
   uint64_t baseSample_ = 0;  // sample baseSample_ stands at cycle baseCycles_
   uint64_t baseCycles_ = 0;
   uint64_t lastChange_ = 0;
