@@ -179,7 +179,7 @@ TEST(SpeakerSound, NeverReachesFullScaleAndCentresOnZero) {
     SCOPED_TRACE(c.name);
     const std::vector<int16_t> pcm = platform::renderSpeaker(c.events, kRate, 0, sampleCount(1.5));
     EXPECT_LT(sound_analysis::peak(pcm), 32767);
-    EXPECT_LE(sound_analysis::peak(pcm), 2.5 * SpeakerSynth::kLevel);
+    EXPECT_LE(sound_analysis::peak(pcm), 2.8 * SpeakerSynth::kLevel);
     if (c.heard) {
       EXPECT_GT(sound_analysis::peak(pcm), 0.5 * SpeakerSynth::kLevel);
     }

@@ -29,8 +29,9 @@ enum class LateEvents {
 // step placed at its exact time.
 class SpeakerSynth {
  public:
-  // The line's +1 and -1 become +-kLevel; with the cone the swing stays below 2.5 * kLevel, so
-  // nothing reaches full scale.
+  // The line's +1 and -1 become +-kLevel. Band-limited, the line stays within +-1.4 (the
+  // kernel's absolute area), the high-pass at most doubles that and the low-pass never
+  // overshoots, so the cone stays below 2.8 * kLevel and nothing reaches full scale.
   static constexpr double kLevel = 8000;
 
   explicit SpeakerSynth(int sampleRate, SpeakerVoice voice = SpeakerVoice::kCone,
