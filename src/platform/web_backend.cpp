@@ -1,0 +1,404 @@
+#include "platform/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+// The browser side, kept to what the backend needs: the canvas, a queue of key presses, and an
+// audio queue that Web Audio plays from. The page (web/) lays the canvas out and adds its buttons.
+
+// Finds the canvas, starts listening to the keyboard, and starts the audio at the first click or
+// key (browsers let no page sound before that). 1 when there is a canvas to draw on.
+// clang-format off
+EM_JS(int, web_open_page, (), {
+  const canvas = Module.canvas;
+  if (!canvas || !canvas.getContext) return 0;
+  const page = Module.quiventaPage = {
+    context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0
+  };
+  // Keys typed on the page or on its on-screen buttons, oldest first.
+  Module.quiventaPress = (code, key, shift, capsLock) => {
+    page.keys.push({code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock});
+  };
+  const startAudio = () => {
+    if (page.audio) {
+      if (page.audio.context.state !== "running") page.audio.context.resume();
+      return;
+    }
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    const context = new AudioContextClass();
+    const bufferSize = 1024;
+    // Samples wait in the queue so that the sound never runs dry between two of the game's
+    // retraces; after running dry it waits until this much is there again.
+    const cushion = bufferSize + Math.round(context.sampleRate * 0.05);
+    const audio = page.audio =
+        {context, chunks: [], offset: 0, queued: 0, cushion, priming: true, peak: 0};
+    const node = context.createScriptProcessor(bufferSize, 0, 1);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer.getChannelData(0);
+      let filled = 0;
+      if (!audio.priming || audio.queued >= audio.cushion) {
+        audio.priming = false;
+        while (filled < out.length && audio.chunks.length > 0) {
+          const chunk = audio.chunks[0];
+          const count = Math.min(chunk.length - audio.offset, out.length - filled);
+          out.set(chunk.subarray(audio.offset, audio.offset + count), filled);
+          filled += count;
+          audio.offset += count;
+          audio.queued -= count;
+          if (audio.offset === chunk.length) {
+            audio.chunks.shift();
+            audio.offset = 0;
+          }
+        }
+      }
+      if (filled < out.length) {
+        out.fill(0, filled);
+        audio.priming = true;
+      }
+    };
+    node.connect(context.destination);
+    audio.node = node;
+    context.resume();
+  };
+  window.addEventListener("pointerdown", startAudio, true);
+  window.addEventListener("keydown", startAudio, true);
+  document.addEventListener("keydown", (event) => {
+    // The browser keeps its shortcuts, and a text field of the page (the name field on a touch
+    // screen) keeps its keys.
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.code === "F11" || event.code === "F12") return;
+    const focus = document.activeElement;
+    if (focus && (focus.tagName === "INPUT" || focus.tagName === "TEXTAREA")) return;
+    event.preventDefault();
+    Module.quiventaPress(event.code, event.key.length === 1 ? event.key : "", event.shiftKey,
+                         event.getModifierState && event.getModifierState("CapsLock"));
+  });
+  return 1;
+});
+
+// The oldest key press not taken yet, its code and key written as C strings. Returns 0 when none
+// is waiting, else 1 + 2 (Shift held) + 4 (Caps Lock on).
+EM_JS(int, web_take_key, (char* code, int codeSize, char* key, int keySize), {
+  const page = Module.quiventaPage;
+  if (!page || page.keys.length === 0) return 0;
+  const press = page.keys.shift();
+  stringToUTF8(press.code, code, codeSize);
+  stringToUTF8(press.key, key, keySize);
+  return 1 | (press.shift ? 2 : 0) | (press.capsLock ? 4 : 0);
+});
+
+// Puts width x height RGBA pixels on the canvas; `border` (0xRRGGBB) is colour 0, shown around it.
+EM_JS(void, web_draw, (const uint8_t* rgba, int width, int height, int border), {
+  const page = Module.quiventaPage;
+  const canvas = Module.canvas;
+  if (page.width !== width || page.height !== height) {
+    canvas.width = page.width = width;
+    canvas.height = page.height = height;
+  }
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  page.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  const colour = "#" + border.toString(16).padStart(6, "0");
+  if (page.border !== colour) {
+    page.border = colour;
+    if (Module.onBorderColour) Module.onBorderColour(colour);
+  }
+  if (!page.shownFirstFrame) {
+    page.shownFirstFrame = true;
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+  if (Module.onFrameShape) Module.onFrameShape(width, height);
+});
+
+// The audio's sample rate once it runs, else 0.
+EM_JS(int, web_audio_rate, (), {
+  const audio = Module.quiventaPage && Module.quiventaPage.audio;
+  return audio && audio.context.state === "running" ? audio.context.sampleRate : 0;
+});
+
+// Queues `count` 16-bit samples for the audio; a queue grown far past its cushion (the tab was
+// hidden, the audio stalled) loses its oldest samples rather than play them late.
+EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
+  const audio = Module.quiventaPage.audio;
+  const chunk = new Float32Array(count);
+  const source = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+  for (let i = 0; i < count; ++i) {
+    chunk[i] = source[i] / 32768;
+    audio.peak = Math.max(audio.peak, Math.abs(source[i]));
+  }
+  audio.chunks.push(chunk);
+  audio.queued += count;
+  while (audio.queued > 4 * audio.cushion && audio.chunks.length > 1) {
+    audio.queued -= audio.chunks[0].length - audio.offset;
+    audio.chunks.shift();
+    audio.offset = 0;
+  }
+});
+
+// Whether the game waits for a key (a menu, a question), and how many such waits began: the page
+// and its tests can tell.
+EM_JS(void, web_set_waiting_for_key, (int waiting), {
+  const page = Module.quiventaPage;
+  page.waitingForKey = waiting !== 0;
+  if (waiting) page.keyWaits = (page.keyWaits || 0) + 1;
+});
+
+EM_JS(void, web_program_ended, (int status), {
+  if (Module.onProgramEnded) Module.onProgramEnded(status);
+});
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+constexpr int16_t kAmplitude = 6000;
+// A game that falls further behind the browser's clock than this (a stall, a hidden tab) is not
+// made to catch up, and its sound skips ahead.
+constexpr double kMaxLagMs = 100;
+constexpr uint64_t kMaxLagCycles = kPitHz / 10;
+
+struct NamedKey {
+  std::string_view code;
+  PcKey key;
+  char which;
+};
+
+// KeyboardEvent.code names of the keys the game knows, other than letters, digits and F-keys.
+constexpr NamedKey kNamedKeys[] = {
+    {"Space", PcKey::kSpace, 0},         {"Escape", PcKey::kEscape, 0},
+    {"Enter", PcKey::kEnter, 0},         {"NumpadEnter", PcKey::kEnter, 0},
+    {"Backspace", PcKey::kBackspace, 0}, {"Tab", PcKey::kTab, 0},
+    {"ArrowUp", PcKey::kUp, 0},          {"ArrowDown", PcKey::kDown, 0},
+    {"ArrowLeft", PcKey::kLeft, 0},      {"ArrowRight", PcKey::kRight, 0},
+    {"PageUp", PcKey::kPageUp, 0},       {"PageDown", PcKey::kPageDown, 0},
+    {"Home", PcKey::kHome, 0},           {"End", PcKey::kEnd, 0},
+    {"Insert", PcKey::kInsert, 0},       {"Delete", PcKey::kDelete, 0},
+    {"Minus", PcKey::kSymbol, '-'},      {"Equal", PcKey::kSymbol, '='},
+    {"BracketLeft", PcKey::kSymbol, '['}, {"BracketRight", PcKey::kSymbol, ']'},
+    {"Backslash", PcKey::kSymbol, '\\'}, {"Semicolon", PcKey::kSymbol, ';'},
+    {"Quote", PcKey::kSymbol, '\''},     {"Backquote", PcKey::kSymbol, '`'},
+    {"Comma", PcKey::kSymbol, ','},      {"Period", PcKey::kSymbol, '.'},
+    {"Slash", PcKey::kSymbol, '/'},
+};
+
+// The keypad's + - * / type their symbol whatever Shift says.
+constexpr NamedKey kKeypadSymbols[] = {{"NumpadAdd", PcKey::kSymbol, '+'},
+                                       {"NumpadSubtract", PcKey::kSymbol, '-'},
+                                       {"NumpadMultiply", PcKey::kSymbol, '*'},
+                                       {"NumpadDivide", PcKey::kSymbol, '/'}};
+
+bool isAsciiLetter(std::string_view text) {
+  return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
+}
+
+// A key by where it sits (`code`), except that a letter key types the letter its label shows
+// (`key`) so that S, Q, Y, N and a typed name mean what the player reads on any layout; Z and X
+// choose wells by position, the left and right keys of the bottom row. A press from the name field
+// of a touch screen has no code, only its character.
+std::optional<KeyPress> pressFor(std::string_view code, std::string_view key, bool shift,
+                                 bool capsLock) {
+  KeyPress press;
+  press.shift = shift;
+  press.capsLock = capsLock;
+  const bool positional = code == "KeyZ" || code == "KeyX";
+  if (!positional && isAsciiLetter(key) && (code.empty() || code.starts_with("Key"))) {
+    press.key = PcKey::kLetter;
+    press.which = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    return press;
+  }
+  if (code.empty() && key.size() == 1) {
+    if (key[0] >= '0' && key[0] <= '9') {
+      press.key = PcKey::kDigit;
+      press.which = key[0];
+      press.shift = false;
+      return press;
+    }
+    if (key[0] == ' ') {
+      press.key = PcKey::kSpace;
+      return press;
+    }
+    return std::nullopt;
+  }
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    press.key = PcKey::kLetter;
+    press.which = static_cast<char>(code[3] - 'A' + 'a');
+    return press;
+  }
+  if (code.size() == 6 && code.starts_with("Digit") && std::isdigit(code[5]) != 0) {
+    press.key = PcKey::kDigit;
+    press.which = code[5];
+    return press;
+  }
+  if (code.size() == 7 && code.starts_with("Numpad") && std::isdigit(code[6]) != 0) {
+    press.key = PcKey::kKeypad;
+    press.which = code[6];
+    return press;
+  }
+  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
+    int number = 0;
+    for (char digit : code.substr(1)) {
+      if (std::isdigit(static_cast<unsigned char>(digit)) == 0) return std::nullopt;
+      number = number * 10 + (digit - '0');
+    }
+    if (number < 1 || number > 10) return std::nullopt;
+    press.key = PcKey::kFunction;
+    press.which = static_cast<char>(number);
+    return press;
+  }
+  for (const NamedKey& named : kNamedKeys) {
+    if (named.code != code) continue;
+    press.key = named.key;
+    press.which = named.which;
+    return press;
+  }
+  for (const NamedKey& named : kKeypadSymbols) {
+    if (named.code != code) continue;
+    press.key = named.key;
+    press.which = named.which;
+    press.shift = false;
+    return press;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+WebBackend::WebBackend() = default;
+WebBackend::~WebBackend() = default;
+
+bool WebBackend::openDisplay(Machine& machine) {
+  if (!displayOpen_) {
+    displayOpen_ = web_open_page() != 0;
+    originMs_ = emscripten_get_now();
+    originCycles_ = machine.clock.now();
+  }
+  return displayOpen_;
+}
+
+int64_t WebBackend::calendarSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+double WebBackend::wallMsOf(uint64_t cycles) const {
+  return originMs_ + static_cast<double>(cycles - originCycles_) * 1000.0 / kPitHz;
+}
+
+void WebBackend::passTime(Machine& machine, uint64_t cycles) {
+  feedSpeaker(machine);
+  if (!displayOpen_) return;
+  showWaitingForKey(awaitingKey_);
+  const double target = wallMsOf(cycles);
+  for (;;) {
+    pumpKeys(machine);
+    const double now = emscripten_get_now();
+    if (now >= target) {
+      if (now - target > kMaxLagMs) {
+        originCycles_ = cycles;
+        originMs_ = now;
+      }
+      return;
+    }
+    // Hands the thread to the browser: it draws, plays and takes the keys meanwhile.
+    emscripten_sleep(static_cast<unsigned>(std::ceil(target - now)));
+  }
+}
+
+void WebBackend::retrace(Machine& machine) {
+  feedSpeaker(machine);
+  if (!displayOpen_) return;
+  pumpKeys(machine);
+  present(machine);
+}
+
+void WebBackend::awaitKey(Machine& machine) {
+  awaitingKey_ = true;
+  advanceToNextRetrace(machine, *this);
+  awaitingKey_ = false;
+}
+
+void WebBackend::showWaitingForKey(bool waiting) {
+  if (waiting == shownWaiting_) return;
+  shownWaiting_ = waiting;
+  web_set_waiting_for_key(waiting ? 1 : 0);
+}
+
+void WebBackend::programEnded(int status) {
+  web_program_ended(status);
+}
+
+void WebBackend::pumpKeys(Machine& machine) {
+  char code[32];
+  char key[8];
+  for (;;) {
+    const int flags = web_take_key(code, sizeof code, key, sizeof key);
+    if (flags == 0) return;
+    const std::optional<KeyPress> press =
+        pressFor(code, key, (flags & 2) != 0, (flags & 4) != 0);
+    if (!press) continue;
+    const std::optional<KeyCode> typed = translateKey(*press, machine.numLock);
+    if (typed) machine.keys.push(*typed);  // held keys repeat as further presses
+  }
+}
+
+void WebBackend::present(const Machine& machine) {
+  // Most retraces show what the last one showed (a menu waiting, a pause): skip those.
+  const Vga& vga = machine.vga;
+  const uint64_t hash = visibleFrameHash(vga) * 31 + static_cast<uint64_t>(vga.mode().number);
+  if (shownAny_ && hash == shownHash_) return;
+  shownAny_ = true;
+  shownHash_ = hash;
+  renderVisiblePage(vga, frame_);
+  rgba_.resize(frame_.argb.size() * 4);
+  for (std::size_t i = 0; i < frame_.argb.size(); ++i) {
+    const uint32_t pixel = frame_.argb[i];
+    rgba_[4 * i] = static_cast<uint8_t>(pixel >> 16);
+    rgba_[4 * i + 1] = static_cast<uint8_t>(pixel >> 8);
+    rgba_[4 * i + 2] = static_cast<uint8_t>(pixel);
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  const auto dac = vga.dac();
+  const int border =
+      (dacTo8Bit(dac[0]) << 16) | (dacTo8Bit(dac[1]) << 8) | dacTo8Bit(dac[2]);
+  web_draw(rgba_.data(), frame_.width, frame_.height, border);
+}
+
+void WebBackend::feedSpeaker(Machine& machine) {
+  const std::vector<SpeakerEvent> events = machine.speaker.takeEvents();
+  const uint64_t now = machine.clock.now();
+  if (synth_ == nullptr) {
+    // Until the audio runs only the speaker's latest state matters.
+    if (!events.empty()) pendingState_ = events.back();
+    const int rate = web_audio_rate();
+    if (rate <= 0) return;
+    sampleRate_ = rate;
+    synth_ = std::make_unique<SpeakerSynth>(rate, kAmplitude);
+    synth_->jumpTo(now);
+    if (pendingState_) {
+      SpeakerEvent state = *pendingState_;
+      state.cycles = now;
+      synth_->add(std::span(&state, 1));
+    }
+  } else {
+    synth_->add(events);
+  }
+  if (now < synth_->position()) return;
+  if (now - synth_->position() > kMaxLagCycles) synth_->jumpTo(now);
+  const uint64_t count =
+      (now - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
+  if (count == 0) return;
+  samples_.resize(count);
+  synth_->render(samples_);
+  web_audio_push(samples_.data(), static_cast<int>(samples_.size()));
+}
+
+}  // namespace platform
