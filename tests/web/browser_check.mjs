@@ -156,22 +156,6 @@ try {
     await shot("play");
     check("the play screen changes as pieces rise", pictures.size >= 3, `${pictures.size} pictures`);
 
-    const cpu = await page.evaluate(async () => {
-      // Main-thread busy time over 3 s of play, from the long-task-free timing of idle callbacks.
-      const start = performance.now();
-      let idle = 0;
-      await new Promise((resolve) => {
-        const step = (deadline) => {
-          idle += deadline.timeRemaining();
-          if (performance.now() - start < 3000) requestIdleCallback(step);
-          else resolve();
-        };
-        requestIdleCallback(step);
-      });
-      return {elapsed: performance.now() - start, idle};
-    });
-    console.log(`measure: main thread idle ${Math.round((100 * cpu.idle) / cpu.elapsed)}% in play`);
-
     // Esc asks; Y ends the game.
     await page.keyboard.press("Escape");
     const asked = await until((now) => now.waiting && now.keyWaits > keyWaits, 5000);
