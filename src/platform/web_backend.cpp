@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dom_key.h"
 #include "platform/keyboard.h"
 
 // The browser side, kept to what the backend needs: the canvas, a queue of key presses, and an
@@ -144,12 +145,12 @@ EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
   }
 });
 
-// Whether the game waits for a key (a menu, a question), and how many such waits began: the page
-// and its tests can tell.
-EM_JS(void, web_set_waiting_for_key, (int waiting), {
+// Whether the game waits for a key (a menu, a question, the next letter of a name), and how many
+// such waits began: the page and its tests can tell.
+EM_JS(void, web_show_key_wait, (int beginning), {
   const page = Module.quiventaPage;
-  page.waitingForKey = waiting !== 0;
-  if (waiting) page.keyWaits = (page.keyWaits || 0) + 1;
+  page.waitingForKey = beginning !== 0;
+  if (beginning) page.keyWaits = (page.keyWaits || 0) + 1;
 });
 
 EM_JS(void, web_program_ended, (int status), {
@@ -166,110 +167,6 @@ constexpr int16_t kAmplitude = 6000;
 // made to catch up, and its sound skips ahead.
 constexpr double kMaxLagMs = 100;
 constexpr uint64_t kMaxLagCycles = kPitHz / 10;
-
-struct NamedKey {
-  std::string_view code;
-  PcKey key;
-  char which;
-};
-
-// KeyboardEvent.code names of the keys the game knows, other than letters, digits and F-keys.
-constexpr NamedKey kNamedKeys[] = {
-    {"Space", PcKey::kSpace, 0},         {"Escape", PcKey::kEscape, 0},
-    {"Enter", PcKey::kEnter, 0},         {"NumpadEnter", PcKey::kEnter, 0},
-    {"Backspace", PcKey::kBackspace, 0}, {"Tab", PcKey::kTab, 0},
-    {"ArrowUp", PcKey::kUp, 0},          {"ArrowDown", PcKey::kDown, 0},
-    {"ArrowLeft", PcKey::kLeft, 0},      {"ArrowRight", PcKey::kRight, 0},
-    {"PageUp", PcKey::kPageUp, 0},       {"PageDown", PcKey::kPageDown, 0},
-    {"Home", PcKey::kHome, 0},           {"End", PcKey::kEnd, 0},
-    {"Insert", PcKey::kInsert, 0},       {"Delete", PcKey::kDelete, 0},
-    {"Minus", PcKey::kSymbol, '-'},      {"Equal", PcKey::kSymbol, '='},
-    {"BracketLeft", PcKey::kSymbol, '['}, {"BracketRight", PcKey::kSymbol, ']'},
-    {"Backslash", PcKey::kSymbol, '\\'}, {"Semicolon", PcKey::kSymbol, ';'},
-    {"Quote", PcKey::kSymbol, '\''},     {"Backquote", PcKey::kSymbol, '`'},
-    {"Comma", PcKey::kSymbol, ','},      {"Period", PcKey::kSymbol, '.'},
-    {"Slash", PcKey::kSymbol, '/'},
-};
-
-// The keypad's + - * / type their symbol whatever Shift says.
-constexpr NamedKey kKeypadSymbols[] = {{"NumpadAdd", PcKey::kSymbol, '+'},
-                                       {"NumpadSubtract", PcKey::kSymbol, '-'},
-                                       {"NumpadMultiply", PcKey::kSymbol, '*'},
-                                       {"NumpadDivide", PcKey::kSymbol, '/'}};
-
-bool isAsciiLetter(std::string_view text) {
-  return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
-}
-
-// A key by where it sits (`code`), except that a letter key types the letter its label shows
-// (`key`) so that S, Q, Y, N and a typed name mean what the player reads on any layout; Z and X
-// choose wells by position, the left and right keys of the bottom row. A press from the name field
-// of a touch screen has no code, only its character.
-std::optional<KeyPress> pressFor(std::string_view code, std::string_view key, bool shift,
-                                 bool capsLock) {
-  KeyPress press;
-  press.shift = shift;
-  press.capsLock = capsLock;
-  const bool positional = code == "KeyZ" || code == "KeyX";
-  if (!positional && isAsciiLetter(key) && (code.empty() || code.starts_with("Key"))) {
-    press.key = PcKey::kLetter;
-    press.which = static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
-    return press;
-  }
-  if (code.empty() && key.size() == 1) {
-    if (key[0] >= '0' && key[0] <= '9') {
-      press.key = PcKey::kDigit;
-      press.which = key[0];
-      press.shift = false;
-      return press;
-    }
-    if (key[0] == ' ') {
-      press.key = PcKey::kSpace;
-      return press;
-    }
-    return std::nullopt;
-  }
-  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
-    press.key = PcKey::kLetter;
-    press.which = static_cast<char>(code[3] - 'A' + 'a');
-    return press;
-  }
-  if (code.size() == 6 && code.starts_with("Digit") && std::isdigit(code[5]) != 0) {
-    press.key = PcKey::kDigit;
-    press.which = code[5];
-    return press;
-  }
-  if (code.size() == 7 && code.starts_with("Numpad") && std::isdigit(code[6]) != 0) {
-    press.key = PcKey::kKeypad;
-    press.which = code[6];
-    return press;
-  }
-  if (code.size() >= 2 && code.size() <= 3 && code[0] == 'F') {
-    int number = 0;
-    for (char digit : code.substr(1)) {
-      if (std::isdigit(static_cast<unsigned char>(digit)) == 0) return std::nullopt;
-      number = number * 10 + (digit - '0');
-    }
-    if (number < 1 || number > 10) return std::nullopt;
-    press.key = PcKey::kFunction;
-    press.which = static_cast<char>(number);
-    return press;
-  }
-  for (const NamedKey& named : kNamedKeys) {
-    if (named.code != code) continue;
-    press.key = named.key;
-    press.which = named.which;
-    return press;
-  }
-  for (const NamedKey& named : kKeypadSymbols) {
-    if (named.code != code) continue;
-    press.key = named.key;
-    press.which = named.which;
-    press.shift = false;
-    return press;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -296,7 +193,10 @@ double WebBackend::wallMsOf(uint64_t cycles) const {
 void WebBackend::passTime(Machine& machine, uint64_t cycles) {
   feedSpeaker(machine);
   if (!displayOpen_) return;
-  showWaitingForKey(awaitingKey_);
+  if (!awaitingKey_ && waitShown_) {
+    waitShown_ = false;
+    web_show_key_wait(0);
+  }
   const double target = wallMsOf(cycles);
   for (;;) {
     pumpKeys(machine);
@@ -321,15 +221,15 @@ void WebBackend::retrace(Machine& machine) {
 }
 
 void WebBackend::awaitKey(Machine& machine) {
+  // A read that finds the buffer empty again after a key came is a new wait.
+  if (!waitShown_ || keyCame_) {
+    waitShown_ = true;
+    keyCame_ = false;
+    web_show_key_wait(1);
+  }
   awaitingKey_ = true;
   advanceToNextRetrace(machine, *this);
   awaitingKey_ = false;
-}
-
-void WebBackend::showWaitingForKey(bool waiting) {
-  if (waiting == shownWaiting_) return;
-  shownWaiting_ = waiting;
-  web_set_waiting_for_key(waiting ? 1 : 0);
 }
 
 void WebBackend::programEnded(int status) {
@@ -343,10 +243,12 @@ void WebBackend::pumpKeys(Machine& machine) {
     const int flags = web_take_key(code, sizeof code, key, sizeof key);
     if (flags == 0) return;
     const std::optional<KeyPress> press =
-        pressFor(code, key, (flags & 2) != 0, (flags & 4) != 0);
+        pressForDomKey(code, key, (flags & 2) != 0, (flags & 4) != 0);
     if (!press) continue;
     const std::optional<KeyCode> typed = translateKey(*press, machine.numLock);
-    if (typed) machine.keys.push(*typed);  // held keys repeat as further presses
+    if (!typed) continue;
+    machine.keys.push(*typed);  // held keys repeat as further presses
+    keyCame_ = true;
   }
 }
 
@@ -367,8 +269,7 @@ void WebBackend::present(const Machine& machine) {
     rgba_[4 * i + 3] = 0xFF;
   }
   const auto dac = vga.dac();
-  const int border =
-      (dacTo8Bit(dac[0]) << 16) | (dacTo8Bit(dac[1]) << 8) | dacTo8Bit(dac[2]);
+  const int border = (dacTo8Bit(dac[0]) << 16) | (dacTo8Bit(dac[1]) << 8) | dacTo8Bit(dac[2]);
   web_draw(rgba_.data(), frame_.width, frame_.height, border);
 }
 
@@ -393,8 +294,7 @@ void WebBackend::feedSpeaker(Machine& machine) {
   }
   if (now < synth_->position()) return;
   if (now - synth_->position() > kMaxLagCycles) synth_->jumpTo(now);
-  const uint64_t count =
-      (now - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
+  const uint64_t count = (now - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
   if (count == 0) return;
   samples_.resize(count);
   synth_->render(samples_);

@@ -36,7 +36,6 @@ class WebBackend final : public Backend {
   void present(const Machine& machine);
   void feedSpeaker(Machine& machine);
   double wallMsOf(uint64_t cycles) const;
-  void showWaitingForKey(bool waiting);
 
   bool displayOpen_ = false;
   Frame frame_;
@@ -45,7 +44,8 @@ class WebBackend final : public Backend {
   uint64_t shownHash_ = 0;
   bool shownAny_ = false;
   bool awaitingKey_ = false;  // within a blocking key read
-  bool shownWaiting_ = false;
+  bool waitShown_ = false;    // the page was told that the game waits for a key
+  bool keyCame_ = false;      // a key was typed since
 
   // Emulated cycle `originCycles_` happened at browser time `originMs_`.
   uint64_t originCycles_ = 0;

@@ -18,11 +18,15 @@ mkdirSync(shotsDir, {recursive: true});
 
 // The screens the game shows after loading, in order, up to the menu: the shape of each mode's
 // picture, and whether the game waits for a key there (else the first frame of that shape counts).
-// When the opening sequence is in, the maker's splash (640x480) and the title (320x400) go first.
+// With the opening sequence in, the maker's splash and the title go first:
+//   {name: "splash", shape: "640x480", waitsForKey: false},
+//   {name: "title", shape: "320x400", waitsForKey: false},
 const OPENING = [{name: "menu", shape: "320x200", waitsForKey: true}];
-// What follows Y in the quit box, one screen that waits for a key at a time, and the keys typed
-// there. The game-over pictures, the name entry (text mode, 640x400) and the high-score table go
-// here as they come; the last screen is the menu again.
+// What follows Y in the quit box: each screen that waits for a key, in order, and the keys typed
+// there; the last is the menu again. With the game-over sequence and the high-score table in:
+//   {name: "game-over", shape: "320x200", keys: ["Space"]},
+//   {name: "name-entry", shape: "640x400", keys: ["Shift+A", "d", "a", "Enter"]},
+//   {name: "high-scores", shape: "320x200", keys: ["Space"]},
 const AFTER_QUIT = [{name: "menu-again", shape: "320x200", keys: []}];
 
 let passed = 0;
@@ -126,8 +130,10 @@ try {
   for (const screen of OPENING) {
     const reached = await until(
         (now) => now.shape === screen.shape && (!screen.waitsForKey || now.waiting), 40000);
-    check(`the ${screen.name} appears (${screen.shape})`, reached !== null);
+    check(`the ${screen.name} appears (${screen.shape})`, reached !== null,
+          JSON.stringify(await state()));
     if (!reached) {
+      await shot(`missed-${screen.name}`);
       openingOk = false;
       break;
     }
@@ -167,8 +173,12 @@ try {
       for (const screen of AFTER_QUIT) {
         const reached = await until(
             (now) => now.shape === screen.shape && now.waiting && now.keyWaits > keyWaits, 30000);
-        check(`after Y: the ${screen.name} appears (${screen.shape})`, reached !== null);
-        if (!reached) break;
+        check(`after Y: the ${screen.name} appears (${screen.shape})`, reached !== null,
+              JSON.stringify(await state()));
+        if (!reached) {
+          await shot(`missed-${screen.name}`);
+          break;
+        }
         keyWaits = reached.keyWaits;
         await shot(screen.name);
         for (const key of screen.keys) await page.keyboard.press(key);
