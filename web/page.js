@@ -75,6 +75,10 @@ var Module = {
   onBorderColour: (colour) => {
     stage.style.background = colour;
   },
+  onAbort: (what) => {
+    statusLine.textContent = `QUIVENTA could not start: ${what}`;
+    statusLine.hidden = false;
+  },
   onProgramEnded: () => {
     statusLine.textContent = "QUIVENTA has ended. Reload the page to play again.";
     statusLine.hidden = false;

@@ -2,13 +2,9 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <optional>
-#include <string_view>
 
 #include "platform/dom_key.h"
 #include "platform/keyboard.h"
