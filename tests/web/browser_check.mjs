@@ -183,6 +183,14 @@ try {
         await shot(screen.name);
         for (const key of screen.keys) await page.keyboard.press(key);
       }
+      // Q at the menu ends the program; the page says so.
+      await page.keyboard.press("q");
+      const ended = await page
+          .waitForFunction(() => !document.getElementById("status").hidden &&
+                                 document.getElementById("status").textContent.includes("ended"),
+                           null, {timeout: 5000})
+          .then(() => true, () => false);
+      check("Q at the menu ends the program and the page says so", ended);
     }
   }
   check("no console error, page error or failed request", problems.length === 0,
