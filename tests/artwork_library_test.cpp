@@ -12,6 +12,7 @@
 #include "library/byte_source.h"
 #include "library/library_lookup.h"
 #include "library/show_picture.h"
+#include "mkres/artwork.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
 #include "screens/play_layout.h"
@@ -254,6 +255,18 @@ TEST(ArtworkLibrary, HighScoreRowsReadInColour0) {
     expectReadable(vga, dac, 0, 37, y, 12, 35.0);
     expectReadable(vga, dac, 0, 138, y, 6, 35.0);
     expectReadable(vga, dac, 0, 267, y, 2, 35.0);
+  }
+}
+
+TEST(ArtworkLibrary, MenuItemsKeepClearOfThePanelsRightEdge) {
+  const platform::Vga vga = shown("menuscrn.pcx", platform::kMode320x200x256);
+  const std::vector<uint8_t> dac(vga.dac().begin(), vga.dac().end());
+  const mkres::Rect panel = mkres::kMenuPanel;
+  // Eight columns inside the right bevel hold nothing but the dark panel.
+  for (int y = panel.y0 + 2; y <= panel.y1 - 2; ++y) {
+    for (int x = panel.x1 - 9; x <= panel.x1 - 2; ++x) {
+      EXPECT_LT(luminance(dac, vga.pixel(0, x, y)), 20.0) << "(" << x << ", " << y << ")";
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "game/entry.h"
 #include "game_test_support.h"
 #include "platform/keyboard.h"
+#include "screens/high_scores.h"
 
 namespace {
 
@@ -62,9 +63,14 @@ TEST_F(Entry, MissingLibraryIsReportedWithItsDirectoryBeforeAnythingIsShown) {
 
 TEST_F(Entry, OtherMenuKeysOnlyRedrawUntilQThenTheStartModeReturns) {
   gametest::LibraryDirectory library;
-  // ';' has the ASCII code of F1's scan code; V and F1 open screens that return at once.
-  type({"x", ";", "Enter", "F1", "V", "v", "H", "q"});
+  // ';' has the ASCII code of F1's scan code. F1 opens help until Esc, V and v the table until
+  // any key.
+  type({"x", ";", "Enter", "F1", "Esc", "V", "Enter", "v", "x", "H", "q"});
+  int tablesShown = 0;
+  gameObservers.highScoresShown = [&] { ++tablesShown; };
   EXPECT_EQ(run(), 0);
+  gameObservers = GameObservers{};
+  EXPECT_EQ(tablesShown, 2);
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);
   EXPECT_TRUE(platform::machine().numLock);
   EXPECT_EQ(platform::machine().polls, 0u);  // no game was started
@@ -86,7 +92,8 @@ TEST_F(Entry, StartJingleSoundsBeforeEveryGameWhateverTheSoundSwitch) {
   gameState.soundOn = 0;
   // Each game is quit at its second poll.
   backend_.typeBeforePoll(2, *platform::keyCodeFromName("Esc"));
-  type({"s", "y", "Q"});
+  // After each game: a key for game over, an empty name, a key for the table.
+  type({"s", "y", "Enter", "Enter", "Enter", "Q"});
   EXPECT_EQ(run(), 0);
   const std::vector<platform::SpeakerEvent> on = tones();
   ASSERT_EQ(on.size(), 4u);
@@ -105,10 +112,14 @@ TEST_F(Entry, AGameLeftAloneEndsWhenAllWellsAreBlockedAndTheMenuReturns) {
   gametest::LibraryDirectory library;
   int gamesEnded = 0;
   gameObservers.gameEnded = [&] { ++gamesEnded; };
-  type({"S", "S", "Q"});
+  type({"S", "Enter", "Enter", "Enter", "S", "Enter", "Enter", "Enter", "Q"});
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(gamesEnded, 2);
   EXPECT_EQ(allWellsBlocked(), 1);
+  // Both games entered the table under an empty name.
+  EXPECT_GT(highScoreTable.entries[1].score, 0);
+  EXPECT_EQ(highScoreTable.entries[2].score, 0);
+  EXPECT_STREQ(highScoreTable.entries[0].name, "");
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);
 }
 

@@ -13,6 +13,7 @@
 #include "game_test_support.h"
 #include "platform/frame.h"
 #include "platform/keyboard.h"
+#include "screens/high_scores.h"
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST_F(Replay, FrameFilesHoldTheVisibleIndicesAndTheDac) {
   EXPECT_TRUE(std::equal(written.begin(), written.end(), expected.begin(),
                          [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; }));
   EXPECT_NE(out.str().find("game over level 1 score "), std::string::npos);
+}
+
+TEST_F(Replay, ARunEndingDuringTheNamePromptEndsWithStatusZeroAndNoEntry) {
+  ReplayOptions options;
+  options.seed = 4660;
+  options.keyScript = "S @40:Esc y Enter a b";
+  options.trace = true;
+  std::ostringstream out;
+  std::string error;
+  EXPECT_EQ(runReplay(options, out, error), 0) << error;
+  EXPECT_NE(out.str().find("game over level 1"), std::string::npos);
+  EXPECT_EQ(out.str().find("high scores"), std::string::npos);
+  EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);  // still at the prompt
+  for (const HighScoreEntry& entry : highScoreTable.entries) EXPECT_EQ(entry.score, 0);
 }
 
 // --- frames of a whole game, over synthetic artwork painted onto pages 2 and 3 at every poll

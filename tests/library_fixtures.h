@@ -7,10 +7,10 @@
 #include "library/byte_source.h"
 #include "library/show_picture.h"
 #include "mkres/indexed_image.h"
-#include "mkres/library_writer.h"
 #include "mkres/pcx_encoder.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
+#include "resfile/library_writer.h"
 
 namespace library_test {
 
@@ -58,8 +58,8 @@ inline std::vector<uint8_t> paletteBytes(const mkres::Palette& palette, std::siz
   return {palette.begin(), palette.begin() + static_cast<std::ptrdiff_t>(colours * 3)};
 }
 
-inline mkres::LibraryEntry pcxEntry(const std::string& name, std::vector<uint8_t> data) {
-  mkres::LibraryEntry entry;
+inline resfile::LibraryEntry pcxEntry(const std::string& name, std::vector<uint8_t> data) {
+  resfile::LibraryEntry entry;
   entry.name = name;
   entry.data = std::move(data);
   return entry;

@@ -7,6 +7,7 @@
 #include "library_fixtures.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
+#include "resfile/file_output.h"
 
 namespace {
 
@@ -14,12 +15,13 @@ using namespace library_test;
 
 std::string writeLibrary(const std::string& fileName, const std::vector<uint8_t>& bytes) {
   const std::string path = ::testing::TempDir() + fileName;
-  EXPECT_TRUE(mkres::writeFile(path, bytes));
+  std::string error;
+  EXPECT_TRUE(resfile::writeFileWhole(path, bytes, error)) << error;
   return path;
 }
 
 std::vector<uint8_t> onePixelLibrary(const char* name, uint8_t value) {
-  return mkres::buildLibrary(
+  return resfile::buildLibrary(
       {pcxEntry(name, mkres::encodePcx256(filledImage(1, 1, value), rulePalette(value)))});
 }
 

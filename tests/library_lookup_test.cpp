@@ -16,8 +16,8 @@ std::vector<uint8_t> marker(uint8_t value) {
   return mkres::encodePcx256(filledImage(1, 1, value), rulePalette(value));
 }
 
-mkres::LibraryEntry typed(const std::string& name, uint8_t type, std::vector<uint8_t> data) {
-  mkres::LibraryEntry entry = pcxEntry(name, std::move(data));
+resfile::LibraryEntry typed(const std::string& name, uint8_t type, std::vector<uint8_t> data) {
+  resfile::LibraryEntry entry = pcxEntry(name, std::move(data));
   entry.type = type;
   return entry;
 }
@@ -31,7 +31,7 @@ struct LookupCase {
 };
 
 std::vector<LookupCase> lookupCases() {
-  using mkres::buildLibrary;
+  using resfile::buildLibrary;
   std::vector<LookupCase> cases;
   cases.push_back({"lower-case query finds the upper-case entry",
                    buildLibrary({pcxEntry("MENUSCRN.PCX", marker(11))}), "menuscrn.pcx", 0, 11});
@@ -66,7 +66,7 @@ std::vector<LookupCase> lookupCases() {
   cases.push_back({"a thirteen-character name is found",
                    buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(24))}), "abcdefghijklm", 0, 24});
   {
-    mkres::LibraryEntry lying = pcxEntry("A.PCX", marker(25));
+    resfile::LibraryEntry lying = pcxEntry("A.PCX", marker(25));
     lying.length = 0xFFFFFFF0u;
     cases.push_back({"a skip past the end of the file ends the scan",
                      buildLibrary({lying, pcxEntry("B.PCX", marker(26))}), "B.PCX", -2, -1});
@@ -105,7 +105,7 @@ TEST(LibraryLookup, ResultsAndTheEntryShown) {
 
 TEST(LibraryLookup, TextModeFailsOnceTheEntryIsFound) {
   platform::Vga vga;  // starts in the text mode
-  const auto library = mkres::buildLibrary({pcxEntry("A.PCX", marker(30))});
+  const auto library = resfile::buildLibrary({pcxEntry("A.PCX", marker(30))});
   const std::vector<uint8_t> before = dacOf(vga);
   EXPECT_EQ(show(library, "A.PCX", 0, vga), -3);
   EXPECT_EQ(show(library, "B.PCX", 0, vga), -2);

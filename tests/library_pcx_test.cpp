@@ -8,7 +8,7 @@
 namespace {
 
 using namespace library_test;
-using mkres::buildLibrary;
+using resfile::buildLibrary;
 
 std::vector<uint8_t> oneEntry(std::vector<uint8_t> data) {
   return buildLibrary({pcxEntry("P.PCX", std::move(data))});
@@ -312,7 +312,7 @@ TEST(PcxDisplay, LyingHeadersStaySafe) {
                    handMade(0, 0, 3, 3, 1, 4, someLines), 132u, 0, 4});
   for (const LyingCase& c : cases) {
     SCOPED_TRACE(c.label);
-    mkres::LibraryEntry entry = pcxEntry("P.PCX", c.data);
+    resfile::LibraryEntry entry = pcxEntry("P.PCX", c.data);
     entry.length = c.length;
     platform::Vga vga;
     prepareVga(vga, c.mode);

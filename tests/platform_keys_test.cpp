@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "headless_machine_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
@@ -40,17 +42,27 @@ TEST_F(KitKeys, WaitForAnyKeyDiscardsWhatWasTypedBefore) {
 TEST_F(KitKeys, ConsoleLineInputEchoesAndEditsAndStopsAtTheLimit) {
   kit::setVideoMode(platform::kModeText80x25);
   kit::consoleWrite("Name?\n");
-  for (const char* name : {"a", "b", "Backspace", "c", "d", "e", "F1", "Enter"}) {
+  // Backspace on an empty line, keys without a printable character and characters beyond the
+  // limit do nothing; ~ (126) and Space (32) are printable.
+  for (const char* name : {"Backspace", "a", "b", "Backspace", "c", "~", "d", "e", "F1", "Esc",
+                           "Tab", "Up", "Backspace", "Space", "f", "Enter"}) {
     backend.typeWhenAwaited(*platform::keyCodeFromName(name));
   }
-  EXPECT_EQ(kit::consoleReadLine(3), "acd");
+  EXPECT_EQ(kit::consoleReadLine(4), "ac~ ");
   const platform::TextScreen& screen = machine.vga.textScreen();
   EXPECT_EQ(screen.cell(0, 0).character, 'N');
-  EXPECT_EQ(screen.cell(0, 1).character, 'a');
-  EXPECT_EQ(screen.cell(1, 1).character, 'c');
-  EXPECT_EQ(screen.cell(2, 1).character, 'd');
-  EXPECT_EQ(screen.cell(3, 1).character, ' ');
+  std::string echoed;
+  for (int column = 0; column < 6; ++column)
+    echoed += static_cast<char>(screen.cell(column, 1).character);
+  EXPECT_EQ(echoed, "ac~   ");
   EXPECT_EQ(screen.cursorRow(), 2);
+  EXPECT_EQ(screen.cursorColumn(), 0);
+}
+
+TEST_F(KitKeys, ConsoleLineInputEndsTheRunWhenNoKeyCanCome) {
+  kit::setVideoMode(platform::kModeText80x25);
+  backend.typeWhenAwaited({'a', 0});
+  EXPECT_THROW(kit::consoleReadLine(11), platform::ProgramExit);
 }
 
 TEST_F(KitKeys, NumLockOnMakesTheKeypadGiveDigits) {

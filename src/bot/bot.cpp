@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "game/rules_trial.h"
@@ -95,13 +96,21 @@ std::string nameOf(platform::KeyCode key) {
   return std::string(1, static_cast<char>(key.ascii));
 }
 
+// Where the program stands when it waits for a key. The bot never opens help or the quit box, so
+// during a game the first waiting read is the game-over sequence's, and after it come the name
+// (in the text mode) and the table.
+enum class WaitingAt { kMenu, kGame, kAfterGameOver };
+
+constexpr const char* kBotName = "bot";  // typed in lower case; the table keeps it upper case
+
 // What one attached bot keeps between keys; shared by its two player hooks and alive as long as
 // the backend holds them.
 struct BotPlayer {
   int games = 0;
   BotRecord ownRecord;  // used when the caller keeps no record
   BotRecord* record = &ownRecord;
-  bool enterNext = true;
+  WaitingAt at = WaitingAt::kMenu;
+  std::size_t nameCharsTyped = 0;
 };
 
 void noteKey(BotRecord& record, platform::KeyCode key, const std::string& prefix) {
@@ -109,22 +118,31 @@ void noteKey(BotRecord& record, platform::KeyCode key, const std::string& prefix
   record.script.append(prefix).append(nameOf(key)).append("\n");
 }
 
-// At a waiting read: Enter, then S (or Q once the games are played), and so on. The Enter ends a
-// name line or an any-key wait; at the menu it only redraws.
-bool typeAtWaitingRead(platform::Machine& machine, BotPlayer& bot) {
-  platform::KeyCode key;
-  if (bot.enterNext) {
-    key = named("Enter");
-  } else if (bot.record->gamesStarted < bot.games) {
-    key = named("S");
-    ++bot.record->gamesStarted;
-  } else {
-    key = named("Q");
+platform::KeyCode keyAtWaitingRead(const platform::Machine& machine, BotPlayer& bot) {
+  switch (bot.at) {
+    case WaitingAt::kMenu:
+      if (bot.record->gamesStarted < bot.games) {
+        ++bot.record->gamesStarted;
+        bot.at = WaitingAt::kGame;
+        return named("S");
+      }
+      return named("Q");
+    case WaitingAt::kGame:
+      bot.at = WaitingAt::kAfterGameOver;
+      bot.nameCharsTyped = 0;
+      return named("Enter");
+    case WaitingAt::kAfterGameOver:
+      if (machine.vga.mode().text) {
+        const std::string_view name = kBotName;
+        if (bot.nameCharsTyped < name.size()) {
+          return platform::KeyCode{static_cast<uint8_t>(name[bot.nameCharsTyped++]), 0};
+        }
+        return named("Enter");
+      }
+      bot.at = WaitingAt::kMenu;
+      return named("Enter");
   }
-  bot.enterNext = !bot.enterNext;
-  machine.keys.push(key);
-  noteKey(*bot.record, key, "");
-  return true;
+  return named("Enter");
 }
 
 }  // namespace
@@ -163,6 +181,10 @@ void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record)
     machine.keys.push(key);
     noteKey(*bot->record, key, "@" + std::to_string(poll) + ":");
   });
-  backend.onAwaitKey(
-      [bot](platform::Machine& machine) { return typeAtWaitingRead(machine, *bot); });
+  backend.onAwaitKey([bot](platform::Machine& machine) {
+    const platform::KeyCode key = keyAtWaitingRead(machine, *bot);
+    machine.keys.push(key);
+    noteKey(*bot->record, key, "");
+    return true;
+  });
 }

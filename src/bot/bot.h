@@ -8,7 +8,8 @@
 
 // A simple player for headless runs: it picks the well with the newest rising piece, tries every
 // turn and sideways move for the place that clears rows and leaves the fewest holes, steers the
-// piece there and sends it up with Space. At the menu it starts games and finally quits.
+// piece there and sends it up with Space. At the menu it starts games and finally quits; after a
+// game it passes the game-over sequence and the table with Enter and gives its name as "bot".
 
 struct BotRecord {
   int gamesStarted = 0;

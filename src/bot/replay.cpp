@@ -1,6 +1,7 @@
 #include "bot/replay.h"
 
 #include <charconv>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "game/wells.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "screens/high_scores.h"
 
 namespace {
 
@@ -86,6 +88,18 @@ std::string gameEndText() {
   return text.str();
 }
 
+std::string highScoresText() {
+  std::ostringstream text;
+  text << "high scores\n";
+  for (int i = 0; i < kHighScoreRowsShown; ++i) {
+    const HighScoreEntry& entry = highScoreTable.entries[i];
+    const std::string_view name(entry.name, strnlen(entry.name, sizeof entry.name));
+    text << "row " << i + 1 << " name \"" << name << "\" score " << entry.score << " level "
+         << entry.level << '\n';
+  }
+  return text.str();
+}
+
 int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error) {
   resetGameGlobals();
   platform::Machine machine;
@@ -106,6 +120,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
     if (options.afterRisingStep) options.afterRisingStep(step);
   };
   gameObservers.gameEnded = [&] { out << gameEndText(); };
+  if (options.trace) gameObservers.highScoresShown = [&] { out << highScoresText(); };
 
   if (options.prepare) options.prepare(backend);
   int status = 0;

@@ -20,7 +20,7 @@ struct FrameRequest {
 struct ReplayOptions {
   uint16_t seed = 0;
   std::string keyScript;
-  bool trace = false;  // one line per rising step
+  bool trace = false;  // one line per rising step, and the high-score table each time it is shown
   std::vector<FrameRequest> frames;
   // For tests: called once the script is typed, before the program starts, and after every
   // rising step's passes (with the step number, after the trace line and the frames).
@@ -38,6 +38,9 @@ bool typeKeyScript(std::string_view script, platform::HeadlessBackend& backend, 
 std::string risingStepLine(uint64_t step);
 // "game over level L score S", then "well W" and its 20 rows of six digits for each well.
 std::string gameEndText();
+// "high scores", then for each shown row I (from 1) `row I name "NAME" score S level L`, NAME as
+// stored up to its zero byte.
+std::string highScoresText();
 
 // Runs the program from a fresh machine and fresh globals until it exits or waits for a key the
 // script does not have; writes the report to `out`. The program's exit status, or 2 with a

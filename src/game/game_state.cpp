@@ -2,6 +2,7 @@
 
 #include "game/wave_loop.h"
 #include "game/wells.h"
+#include "screens/high_scores.h"
 #include "sound/sounds.h"
 
 GameState gameState;
@@ -14,6 +15,7 @@ void resetGameGlobals() {
   ruleHooks = RuleHooks{};
   waveLoop = WaveLoopState{};
   gameObservers = GameObservers{};
+  highScoreTable = HighScoreTable{};
   for (int16_t& word : rowClearedSequence) word = 0;
   for (int16_t& word : levelStartSequence) word = 0;
 }

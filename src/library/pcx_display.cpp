@@ -14,21 +14,6 @@ constexpr int kMaxLineBytes = 640;
 constexpr int kPlanarPlanes = 4;
 constexpr int kPlanarPlaneBytes = kMaxLineBytes / 8;
 
-struct PcxHeader {
-  uint8_t version = 0;
-  int xMin = 0;
-  int yMin = 0;
-  int xMax = 0;
-  int yMax = 0;
-  const uint8_t* egaPalette = nullptr;  // 16 x (red, green, blue)
-  uint32_t planes = 0;
-  uint32_t bytesPerLine = 0;
-};
-
-int word(const std::array<uint8_t, kPcxHeaderBytes>& bytes, std::size_t offset) {
-  return bytes[offset] | (bytes[offset + 1] << 8);
-}
-
 // Run-length decoding that carries a run over from one line into the next.
 class RunDecoder {
  public:
@@ -84,7 +69,7 @@ void loadHeaderPalette(const PcxHeader& header, platform::Vga& vga) {
 
 void drawBytePlane(RunDecoder& decoder, const PcxHeader& header, int x0, int y0, int width,
                    int height, platform::Vga& vga) {
-  const uint32_t lineLength = header.planes * header.bytesPerLine;
+  const uint32_t lineLength = header.lineLength();
   const uint32_t kept = std::min<uint32_t>(
       {static_cast<uint32_t>(width), lineLength, static_cast<uint32_t>(kMaxLineBytes)});
   std::array<uint8_t, kMaxLineBytes> line{};
@@ -114,7 +99,7 @@ constexpr std::array<uint64_t, 256> kSpreadBits = [] {
 void drawFourPlanes(RunDecoder& decoder, const PcxHeader& header, int x0, int y0, int width,
                     int height, platform::Vga& vga) {
   const uint32_t bytesPerLine = header.bytesPerLine;
-  const uint32_t lineLength = header.planes * bytesPerLine;
+  const uint32_t lineLength = header.lineLength();
   const uint32_t keptPerPlane = std::min<uint32_t>(bytesPerLine, kPlanarPlaneBytes);
   std::array<uint8_t, kPlanarPlanes * kPlanarPlaneBytes> planes{};
   std::array<uint8_t, kMaxLineBytes> pixels{};
@@ -159,21 +144,11 @@ bool showPcx(ByteSource& source, uint64_t dataOffset, uint32_t length, int16_t f
   if (!reader.seekTo(0) || !reader.readExact(bytes)) return false;
   if (bytes[0] != kPcxManufacturer) return false;
 
-  PcxHeader header;
-  header.version = bytes[1];
-  header.xMin = word(bytes, 4);
-  header.yMin = word(bytes, 6);
-  header.xMax = word(bytes, 8);
-  header.yMax = word(bytes, 10);
-  header.egaPalette = bytes.data() + 16;
-  header.planes = bytes[65];
-  header.bytesPerLine = static_cast<uint32_t>(word(bytes, 66));
-  // A header that gives no area or empty lines describes no picture.
-  if (header.xMax < header.xMin || header.yMax < header.yMin) return false;
-  if (header.planes == 0 || header.bytesPerLine == 0) return false;
+  const PcxHeader header = parsePcxHeader(bytes);
+  if (!header.describesPicture()) return false;
 
-  const int width = std::min(header.xMax - header.xMin + 1, vga.width());
-  const int height = std::min(header.yMax - header.yMin + 1, vga.height());
+  const int width = std::min(header.width(), vga.width());
+  const int height = std::min(header.height(), vga.height());
   const bool atCursor = (flags & kPlaceAtCursor) != 0;
   const int x0 = atCursor ? vga.cursorX() : header.xMin;
   const int y0 = atCursor ? vga.cursorY() : header.yMin;

@@ -3,15 +3,14 @@
 #include <cstdint>
 
 #include "library/byte_source.h"
+#include "library/pcx_header.h"
 #include "platform/vga.h"
 
 // ZSoft PCX pictures as the image library holds them: one 8-bit plane in the 256-colour modes,
 // four 1-bit planes in the 16-colour mode.
 namespace library {
 
-inline constexpr std::size_t kPcxHeaderBytes = 128;
 inline constexpr std::size_t kPcxPaletteBlockBytes = 769;  // 0x0C, then 256 x (red, green, blue)
-inline constexpr uint8_t kPcxManufacturer = 0x0A;
 inline constexpr uint8_t kPcxPaletteMarker = 0x0C;
 
 inline constexpr int16_t kKeepPalette = 1;    // flags bit 0

@@ -69,10 +69,14 @@ void renderVisiblePage(const Vga& vga, Frame& frame) {
   for (std::size_t i = 0; i < page.size(); ++i) frame.argb[i] = colours[page[i]];
 }
 
-uint64_t visiblePageHash(const Vga& vga) {
+uint64_t indicesHash(std::span<const uint8_t> indices) {
   Fnv1a hash;
-  hash.mix(vga.pagePixels(vga.visualPage()));
+  hash.mix(indices);
   return hash.value;
+}
+
+uint64_t visiblePageHash(const Vga& vga) {
+  return indicesHash(vga.pagePixels(vga.visualPage()));
 }
 
 uint64_t visibleFrameHash(const Vga& vga) {

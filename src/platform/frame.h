@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/vga.h"
@@ -26,6 +27,8 @@ inline uint8_t dacTo8Bit(uint8_t level) {
 uint64_t visibleFrameHash(const Vga& vga);
 // FNV-1a over the visible page's indices alone: equal for identical pictures in any palette.
 uint64_t visiblePageHash(const Vga& vga);
+// FNV-1a over any run of palette indices.
+uint64_t indicesHash(std::span<const uint8_t> indices);
 
 // Where the picture goes in a window of the given size: the largest 4:3 area, centred, since every
 // mode filled the old monitor's 4:3 screen. The rest shows black bars.

@@ -71,7 +71,10 @@ bool soundSequencePlaying();
 
 // --- the 80x25 text console
 void consoleWrite(std::string_view text);
-// Reads a line with echo, Backspace and Enter; at most `maxChars` characters are taken.
+// Reads a line up to Enter, which is echoed as a line break and not kept. Printable characters
+// (32 to 126) are taken and echoed while fewer than `maxChars` are held; further ones are refused
+// and not echoed. Backspace takes the last one back. Every other key does nothing. Throws
+// ProgramExit, with nothing returned, when the window closes or a scripted run has no more keys.
 std::string consoleReadLine(int maxChars);
 
 // --- the portable random generator behind the game's random numbers

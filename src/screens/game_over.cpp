@@ -1,3 +1,76 @@
 #include "screens/game_over.h"
 
-void showGameOver(int16_t, int16_t, int32_t) {}
+#include "game/library_file.h"
+#include "library/image_library.h"
+#include "platform/kit.h"
+#include "screens/play_layout.h"
+#include "screens/play_screen.h"
+
+namespace {
+
+constexpr int16_t kFinalScreenPage = 2;
+constexpr int kFlashes = 19;
+
+void drawLevelText(int16_t level) {
+  kit::moveTo(kWaveTextX, kInfoTextY);
+  kit::drawText("LEVEL: ", 7);
+  drawNumber(level);
+}
+
+void drawScoreText(int32_t score) {
+  kit::moveTo(kScoreTextX, kInfoTextY);
+  kit::drawText("SCORE: ", 7);
+  drawNumber(score);
+}
+
+}  // namespace
+
+void showGameOver(int16_t page, int16_t level, int32_t score) {
+  // The final play screen as last shown goes to the background page.
+  kit::copyPage(page, kFinalScreenPage);
+  // Black out the wave text and the next-piece display. The first rectangle spans y 3..10, one
+  // row above the text's rows 4..11, as the game always had it.
+  kit::setActivePage(kFinalScreenPage);
+  kit::setColour(0);
+  kit::fillRectangle(108, 183, 3, 10);
+  kit::fillRectangle(4, 314, 14, 31);
+  // The level where the wave stood.
+  kit::setColour(kInfoTextColour);
+  drawLevelText(level);
+  // The edited final screen is on view while the two pictures are drawn, in the palette in
+  // force, with the level and the score.
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
+  kit::setActivePage(0);
+  kit::setVisualPage(kFinalScreenPage);
+  kit::showLibraryPicture("endgame1.pcx", 1, handle);
+  kit::setColour(kInfoTextColour);
+  drawLevelText(level);
+  drawScoreText(score);
+  kit::setActivePage(1);
+  kit::showLibraryPicture("endgame2.pcx", 1, handle);
+  kit::setColour(kInfoTextColour);
+  drawLevelText(level);
+  drawScoreText(score);
+  kit::closeLibraryFile(handle);
+  // About 38 ticks of flashing.
+  for (int i = 0; i < kFlashes; ++i) {
+    kit::setVisualPage(0);
+    kit::waitTicks(1);
+    kit::setVisualPage(1);
+    kit::waitTicks(1);
+  }
+  // Back to the final screen, with the message in the blacked-out next-piece display.
+  kit::setVisualPage(kFinalScreenPage);
+  kit::setColour(kInfoTextColour);
+  kit::setActivePage(kFinalScreenPage);
+  kit::moveTo(44, 26);
+  kit::drawText("Game Over  - -  Press Any Key", 29);
+  // Only page 2 keeps a picture.
+  kit::setActivePage(0);
+  kit::setColour(0);
+  kit::erasePage();
+  kit::setActivePage(1);
+  kit::erasePage();
+  // Keys typed during the flashing are thrown away: only a fresh key ends the sequence.
+  kit::waitForAnyKey();
+}

@@ -1,3 +1,37 @@
 #include "screens/help.h"
 
-void showHelp() {}
+#include "game/game_state.h"
+#include "game/library_file.h"
+#include "library/image_library.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr const char* kHelpPictures[3] = {"HELP1.PCX", "HELP2.PCX", "HELP3.PCX"};
+constexpr int16_t kLastHelpPage = 2;
+
+}  // namespace
+
+void showHelp() {
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
+  int16_t helpPage = 0;
+  // Drawn straight onto the screen.
+  kit::setActivePage(static_cast<int16_t>(1 - gameState.drawPage));
+  for (;;) {
+    kit::showLibraryPicture(kHelpPictures[helpPage], 0, handle);
+    // Cursor keys come by scan code only: P and H, whose codes equal Down's and Up's scan codes,
+    // report scan code 0 and turn no page.
+    const kit::KeyCode key = kit::readKey();
+    if (key.scan == platform::scan::kDown || key.scan == platform::scan::kPageDown ||
+        key.ascii == '2') {
+      if (helpPage < kLastHelpPage) ++helpPage;
+    } else if (key.scan == platform::scan::kUp || key.scan == platform::scan::kPageUp ||
+               key.ascii == '8') {
+      if (helpPage > 0) --helpPage;
+    } else if (key.ascii == platform::ascii::kEscape) {
+      break;
+    }
+  }
+  kit::closeLibraryFile(handle);
+  kit::setActivePage(gameState.drawPage);
+}

@@ -1,6 +1,65 @@
 #include "screens/opening.h"
 
-void showMakerSplash() {}
-void showTitle() {}
-void showCredits() {}
-void fadeToBlack() {}
+#include <cstdint>
+
+#include "game/library_file.h"
+#include "library/image_library.h"
+#include "platform/kit.h"
+
+namespace {
+
+constexpr int16_t kSplashTicks = 50;
+constexpr int16_t kPictureTicks = 75;
+constexpr int kPaletteBytes = 256 * 3;
+
+// Draws `name` on page 0 while page 1 is on screen, shows it whole, waits and fades.
+void showOutOfViewAndFade(const char* name, int16_t handle) {
+  kit::setActivePage(0);
+  kit::setVisualPage(1);
+  kit::showLibraryPicture(name, 0, handle);
+  kit::setVisualPage(0);
+  kit::waitTicks(kPictureTicks);
+  fadeToBlack();
+}
+
+}  // namespace
+
+void showMakerSplash() {
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
+  kit::setActivePage(0);
+  kit::setVisualPage(0);
+  kit::showLibraryPicture("MIRANTEK.PCX", 0, handle);
+  kit::waitTicks(kSplashTicks);
+  kit::closeLibraryFile(handle);
+}
+
+void showTitle() {
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
+  showOutOfViewAndFade("VENKO.PCX", handle);
+  kit::closeLibraryFile(handle);
+}
+
+void showCredits() {
+  const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
+  showOutOfViewAndFade("NAMES.PCX", handle);
+  kit::setColour(0);
+  kit::fillPage();
+  kit::closeLibraryFile(handle);
+}
+
+void fadeToBlack() {
+  uint8_t palette[kPaletteBytes];
+  kit::readPalette(0, 256, palette);
+  bool changed = false;
+  do {
+    changed = false;
+    for (uint8_t& component : palette) {
+      if (component > 0) {
+        --component;
+        changed = true;
+      }
+    }
+    kit::writePalette(0, 256, palette);
+    kit::waitTicks(1);
+  } while (changed);
+}

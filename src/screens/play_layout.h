@@ -62,7 +62,8 @@ constexpr SpriteImage blockedMarker(int w) {
 }
 inline constexpr int kBlockedMarkerBottomY = 51;
 
-// The wave and score texts along the top, in palette colour 36.
+// The two texts along the top, in palette colour 36: the wave (the level at game over) and the
+// score.
 inline constexpr int kInfoTextColour = 36;
 inline constexpr int kWaveTextX = 113;
 inline constexpr int kScoreTextX = 207;

@@ -37,14 +37,13 @@ void copySpriteImage(const SpriteImage& image, int16_t page, int x, int bottomY)
   kit::putImage(pixels, static_cast<int16_t>(image.width), static_cast<int16_t>(image.height));
 }
 
-// Draws a number in decimal at the cursor, with neither leading spaces nor zeros.
+}  // namespace
+
 void drawNumber(int32_t value) {
   char digits[12];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
   kit::drawText(digits, static_cast<int16_t>(end.ptr - digits));
 }
-
-}  // namespace
 
 void drawPiece(int16_t slot, int16_t x, int16_t y) {
   const PiecePattern& p = patterns[slot];

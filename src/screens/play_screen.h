@@ -14,6 +14,9 @@ void redrawPlayScreen();
 // the background.
 void flipPages();
 
+// Draws a number in decimal at the cursor, with neither leading spaces nor zeros.
+void drawNumber(int32_t value);
+
 void drawPiece(int16_t slot, int16_t x, int16_t y);
 void drawWellCells();
 void drawRisingPieces();

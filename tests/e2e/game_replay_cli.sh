@@ -27,7 +27,9 @@ check "frame files are 64,768 bytes" \
   "[ \$(stat -c %s '$work/first.frame') -eq 64768 ] && [ \$(stat -c %s '$work/last.frame') -eq 64768 ]"
 check "frames differ as the game goes on" "! cmp -s '$work/first.frame' '$work/last.frame'"
 check "without --trace only the game end is printed" \
-  "[ \"\$(head -n 1 '$work/plain.out')\" = 'game over level 1 score 110' ] && ! grep -q '^step' '$work/plain.out'"
+  "[ \"\$(head -n 1 '$work/plain.out')\" = 'game over level 1 score 110' ] && ! grep -q '^step' '$work/plain.out' && ! grep -q '^high scores' '$work/plain.out'"
+check "with --trace the table is printed each time it is shown" \
+  "[ \$(grep -c '^high scores' '$work/quit_resume.trace') -eq 2 ] && grep -q '^row 1 name \"QUIT 1\" score 110 level 1\$' '$work/quit_resume.trace'"
 
 echo "@0:S" >"$work/bad.keys"
 "$replay" --seed 1 --keys "$work/bad.keys" >/dev/null 2>"$work/bad.err"

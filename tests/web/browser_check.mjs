@@ -1,6 +1,7 @@
 // The web page as a player meets it, in headless Chromium: it loads cleanly and asks for nothing
-// but its own files, the opening and the menu appear, S starts a game whose screen changes as
-// pieces rise, Esc and Y end it, and the audio runs after the first key.
+// but its own files, the opening and the menu appear, V shows the table, S starts a game whose
+// screen changes as pieces rise, Esc and Y end it, a typed name reaches the table, Q ends the
+// program, and the audio runs after the first key.
 //   node tests/web/browser_check.mjs BUILD_DIR SHOTS_DIR
 // Prints "ok: ..." or "FAILED: ..." per check, and a few measurements; exits 1 on a failure.
 import {createServer} from "node:http";
@@ -18,16 +19,19 @@ mkdirSync(shotsDir, {recursive: true});
 
 // The screens the game shows after loading, in order, up to the menu: the shape of each mode's
 // picture, and whether the game waits for a key there (else the first frame of that shape counts).
-// With the opening sequence in, the maker's splash and the title go first:
-//   {name: "splash", shape: "640x480", waitsForKey: false},
-//   {name: "title", shape: "320x400", waitsForKey: false},
-const OPENING = [{name: "menu", shape: "320x200", waitsForKey: true}];
+const OPENING = [
+  {name: "splash", shape: "640x480", waitsForKey: false},
+  {name: "title", shape: "320x400", waitsForKey: false},
+  {name: "menu", shape: "320x200", waitsForKey: true},
+];
 // What follows Y in the quit box: each screen that waits for a key, in order, and the keys typed
-// there; the last is the menu again. With the game-over sequence and the high-score table in:
-//   {name: "game-over", shape: "320x200", keys: ["Space"]},
-//   {name: "name-entry", shape: "640x400", keys: ["Shift+A", "d", "a", "Enter"]},
-//   {name: "high-scores", shape: "320x200", keys: ["Space"]},
-const AFTER_QUIT = [{name: "menu-again", shape: "320x200", keys: []}];
+// there; the name is typed letter by letter on the text screen. The last is the menu again.
+const AFTER_QUIT = [
+  {name: "game-over", shape: "320x200", keys: ["Space"]},
+  {name: "name-entry", shape: "640x400", keys: ["Shift+A", "d", "a", "Enter"]},
+  {name: "high-scores", shape: "320x200", keys: ["Space"]},
+  {name: "menu-again", shape: "320x200", keys: []},
+];
 
 let passed = 0;
 let failed = 0;
@@ -109,6 +113,17 @@ const coloursShown = () =>
     }
     return seen.size;
   });
+// Whether the name cells of the high-score table's first and third rows differ. The rows alternate
+// in colour, so with no names both show the same bar; names are drawn 8x8 from the anchor x 37,
+// y 114 + 12 * row (the anchor is the cell's lower-left pixel), eleven characters at most.
+const nameRowsDiffer = () =>
+  page.evaluate(() => {
+    const context = document.getElementById("screen").getContext("2d");
+    const nameCells = (row) => context.getImageData(37, 114 + 12 * row - 7, 88, 8).data;
+    const first = nameCells(0);
+    const third = nameCells(2);
+    return first.some((value, i) => value !== third[i]);
+  });
 async function until(condition, timeoutMs) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -147,11 +162,20 @@ try {
   check("no sound context runs before a key", (await state()).audioState !== "running");
 
   if (openingOk) {
+    // V shows the table: no names yet. Any key goes back to the menu.
+    await page.keyboard.press("v");
+    const table = await until((now) => now.waiting && now.keyWaits > keyWaits, 5000);
+    check("V shows the high-score table with no names", table !== null && !(await nameRowsDiffer()));
+    if (table) keyWaits = table.keyWaits;
+    await page.keyboard.press("Space");
+    const menu = await until((now) => now.waiting && now.keyWaits > keyWaits, 5000);
+    if (menu) keyWaits = menu.keyWaits;
+
     // S starts a game: past the level picture and the get-ready pause, pieces rise.
     await page.keyboard.press("s");
     const playing = await until((now) => now.shape === "320x200" && !now.waiting, 15000);
     const audio = await until((now) => now.audioState === "running" && now.audioPeak > 0, 5000);
-    check("the audio runs after the first key and the start jingle sounds", audio !== null);
+    check("the audio runs after the first keys and the start jingle sounds", audio !== null);
     check("S starts a game", playing !== null);
     await new Promise((resolve) => setTimeout(resolve, 3000));
     const pictures = new Set();
@@ -181,6 +205,9 @@ try {
         }
         keyWaits = reached.keyWaits;
         await shot(screen.name);
+        if (screen.name === "high-scores") {
+          check("the typed name reaches the high-score table", await nameRowsDiffer());
+        }
         for (const key of screen.keys) await page.keyboard.press(key);
       }
       // Q at the menu ends the program; the page says so.

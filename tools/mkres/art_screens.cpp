@@ -137,7 +137,8 @@ Picture drawMenuScreen() {
   drawText(image, centredX(subtitle, 160) + 1, 47, subtitle, screen::kBlack);
   drawText(image, centredX(subtitle, 160), 46, subtitle, screen::kCyan.at(13));
 
-  panel(image, {56, 62, 263, 174});
+  // Wide enough that the longest item, "View the high scores", keeps a margin from the edge.
+  panel(image, {kMenuPanel.x0, kMenuPanel.y0, kMenuPanel.x1, kMenuPanel.y1});
   struct Item {
     const char* key;
     int keyWidth;
@@ -149,8 +150,8 @@ Picture drawMenuScreen() {
                         {"Q", 18, "Quit to DOS"}};
   int y = 70;
   for (const Item& item : items) {
-    keyCap(image, 70 + (22 - item.keyWidth), y, item.keyWidth, item.key);
-    drawText(image, 104, y + 4, item.action, screen::kWhite);
+    keyCap(image, 62 + (22 - item.keyWidth), y, item.keyWidth, item.key);
+    drawText(image, 96, y + 4, item.action, screen::kWhite);
     y += 26;
   }
   const std::string footer = "(C) MIRANTEK - PRESS A KEY";

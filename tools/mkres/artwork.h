@@ -41,6 +41,9 @@ inline constexpr Ramp kGold{232, 16};
 inline constexpr Ramp kPanel{248, 8};
 }  // namespace play
 
+// The main menu's panel, around the four items.
+inline constexpr Rect kMenuPanel{44, 62, 275, 174};
+
 Palette playPalette();
 // A 6x6 tile with its top-left at (x, y): set 0 raised glossy blocks, set 1 outlined gems.
 void drawTile(IndexedImage& image, int x, int y, const Ramp& shades, int set);

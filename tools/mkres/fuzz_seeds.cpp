@@ -2,12 +2,16 @@
 
 #include <vector>
 
-#include "mkres/library_writer.h"
 #include "mkres/pcx_encoder.h"
+#include "resfile/file_output.h"
+#include "resfile/library_writer.h"
 
 namespace mkres {
 
 namespace {
+
+using resfile::buildLibrary;
+using resfile::LibraryEntry;
 
 IndexedImage pattern(int width, int height, int modulo) {
   IndexedImage image(width, height);
@@ -66,7 +70,8 @@ bool writeFuzzSeeds(const std::string& directory) {
     std::vector<uint8_t> bytes = {seed.control, 0x35};
     const std::vector<uint8_t> library = buildLibrary(seed.entries);
     bytes.insert(bytes.end(), library.begin(), library.end());
-    if (!writeFile(directory + "/" + seed.file, bytes)) return false;
+    std::string error;
+    if (!resfile::writeFileWhole(directory + "/" + seed.file, bytes, error)) return false;
   }
   return true;
 }

@@ -1,7 +1,7 @@
 #include "mkres/artwork.h"
-#include "mkres/library_writer.h"
 #include "mkres/pcx_encoder.h"
 #include "platform/video_mode.h"
+#include "resfile/library_writer.h"
 
 namespace mkres {
 
@@ -27,14 +27,14 @@ std::vector<uint8_t> encodePicture(const Picture& picture) {
 }
 
 std::vector<uint8_t> buildGameLibrary(const std::vector<Picture>& pictures) {
-  std::vector<LibraryEntry> entries;
+  std::vector<resfile::LibraryEntry> entries;
   for (const Picture& picture : pictures) {
-    LibraryEntry entry;
-    entry.name = upperCase(picture.name);
+    resfile::LibraryEntry entry;
+    entry.name = resfile::upperCase(picture.name);
     entry.data = encodePicture(picture);
     entries.push_back(std::move(entry));
   }
-  return buildLibrary(entries);
+  return resfile::buildLibrary(entries);
 }
 
 }  // namespace mkres

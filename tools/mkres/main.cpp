@@ -5,11 +5,12 @@
 
 #include "mkres/artwork.h"
 #include "mkres/fuzz_seeds.h"
-#include "mkres/library_writer.h"
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
 #include "platform/frame.h"
 #include "platform/png_file.h"
+#include "resfile/file_output.h"
+#include "resfile/library_writer.h"
 
 // mkres OUTPUT.res [--png DIR]
 // mkres --fuzz-seeds DIR
@@ -36,37 +37,57 @@ bool writePicturePng(const mkres::Picture& picture, const std::string& directory
         (static_cast<uint32_t>(platform::dacTo8Bit(picture.palette[index * 3 + 1])) << 8) |
         platform::dacTo8Bit(picture.palette[index * 3 + 2]);
   }
-  return platform::writePng(frame, directory + "/" + mkres::upperCase(picture.name) + ".png");
+  return platform::writePng(frame, directory + "/" + resfile::upperCase(picture.name) + ".png");
+}
+
+void usage(std::FILE* to) {
+  std::fputs(
+      "usage: mkres OUTPUT.res [--png DIR]\n"
+      "       mkres --fuzz-seeds DIR\n"
+      "Draws every picture of the game into the image library OUTPUT.res; with --png also\n"
+      "each picture and a few screens put together from it, as PNG files in DIR.\n",
+      to);
+}
+
+// A file or directory argument never starts with '-': a mistyped option must not become a file.
+bool isFileArgument(const std::string& argument) {
+  return !argument.empty() && argument[0] != '-';
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds") {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    usage(stdout);
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds" && isFileArgument(argv[2])) {
     std::filesystem::create_directories(argv[2]);
     return mkres::writeFuzzSeeds(argv[2]) ? 0 : 1;
   }
   std::string output;
   std::string pngDirectory;
-  for (int i = 1; i < argc; ++i) {
+  bool wrongCall = argc < 2 || !isFileArgument(argv[1]);
+  for (int i = 1; i < argc && !wrongCall; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--png" && i + 1 < argc) {
+    if (argument == "--png" && i + 1 < argc && pngDirectory.empty() &&
+        isFileArgument(argv[i + 1])) {
       pngDirectory = argv[++i];
-    } else if (output.empty()) {
+    } else if (output.empty() && isFileArgument(argument)) {
       output = argument;
     } else {
-      output.clear();
-      break;
+      wrongCall = true;
     }
   }
-  if (output.empty()) {
-    std::fprintf(stderr, "usage: mkres OUTPUT.res [--png DIR] | mkres --fuzz-seeds DIR\n");
+  if (wrongCall) {
+    usage(stderr);
     return 2;
   }
   const std::vector<mkres::Picture> pictures = mkres::drawAllPictures();
   const std::vector<uint8_t> library = mkres::buildGameLibrary(pictures);
-  if (!mkres::writeFile(output, library)) {
-    std::fprintf(stderr, "mkres: cannot write %s\n", output.c_str());
+  std::string error;
+  if (!resfile::writeFileWhole(output, library, error)) {
+    std::fprintf(stderr, "mkres: %s\n", error.c_str());
     return 1;
   }
   if (!pngDirectory.empty()) {

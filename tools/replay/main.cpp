@@ -18,7 +18,7 @@ void usage() {
       "usage: quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...\n"
       "  --seed N        the 16-bit seed (0 to 65535)\n"
       "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read\n"
-      "  --trace         one line per rising step\n"
+      "  --trace         one line per rising step, and the high-score table when shown\n"
       "  --frame N FILE  after rising step N, the visible page's indices and the DAC to FILE\n"
       "The program runs from the current directory, which must hold quiventa.res.\n",
       stderr);

@@ -1,15 +1,14 @@
-#include "mkres/library_writer.h"
+#include "resfile/library_writer.h"
 
 #include <algorithm>
-#include <fstream>
 
-namespace mkres {
+namespace resfile {
 
 std::vector<uint8_t> buildLibrary(const std::vector<LibraryEntry>& entries) {
   std::vector<uint8_t> out;
   for (const LibraryEntry& entry : entries) {
     uint8_t header[128] = {};
-    const std::size_t nameBytes = std::min<std::size_t>(entry.name.size(), 13);
+    const std::size_t nameBytes = std::min(entry.name.size(), kMaxEntryNameChars);
     std::copy_n(entry.name.begin(), nameBytes, header);
     header[14] = entry.type;
     const uint32_t length = entry.length.value_or(static_cast<uint32_t>(entry.data.size()));
@@ -27,11 +26,4 @@ std::string upperCase(std::string name) {
   return name;
 }
 
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
-}
-
-}  // namespace mkres
+}  // namespace resfile

@@ -1,0 +1,264 @@
+// The high-score table: its operations as a table of games, the name asked in the text mode, and
+// the seven rows drawn over the backdrop.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bot/replay.h"
+#include "game_test_support.h"
+#include "platform/keyboard.h"
+#include "screen_test_support.h"
+#include "screens/high_scores.h"
+
+namespace {
+
+struct Result {
+  std::string typed;  // the name line as typed, before Enter
+  int16_t level = 0;
+  int32_t score = 0;
+};
+
+class HighScores : public gametest::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    initHighScores();
+  }
+  // The end of a game as the wave loop makes it, up to the table: qualify, name, sort.
+  int16_t endGameWith(const Result& result) {
+    gameState.level = result.level;
+    gameState.score = result.score;
+    const int16_t qualifies = qualifiesForHighScores(result.score);
+    if (qualifies != 0) {
+      for (char c : result.typed) backend_.typeWhenAwaited({static_cast<uint8_t>(c), 0});
+      backend_.typeWhenAwaited(*platform::keyCodeFromName("Enter"));
+      enterHighScoreName();
+      sortHighScores();
+    }
+    return qualifies;
+  }
+  static std::string entryText(int i) {
+    const HighScoreEntry& entry = highScoreTable.entries[i];
+    return std::string(entry.name) + "|" + std::to_string(entry.score) + "|" +
+           std::to_string(entry.level);
+  }
+  static std::vector<std::string> shownRows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < kHighScoreRowsShown; ++i) rows.push_back(entryText(i));
+    return rows;
+  }
+};
+
+// n earlier results with the scores 100, 200, ... 100 x n, the lowest first, so that each enters.
+std::vector<Result> ladder(int n) {
+  std::vector<Result> results;
+  for (int i = 1; i <= n; ++i) results.push_back({"p" + std::to_string(i), 1, 100 * i});
+  return results;
+}
+
+struct TableCase {
+  const char* what;
+  std::vector<Result> before;
+  Result last;
+  int16_t qualifies;
+  std::vector<std::string> rows;  // the seven shown rows after the last game
+  std::string hidden;             // entry 7 after it
+};
+
+const std::string kBlank = " |0|0";
+
+TEST_F(HighScores, GamesEnterTheTableByTheirScores) {
+  const std::vector<std::string> ladderRows = {"P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1",
+                                               "P3|300|1", "P2|200|1", "P1|100|1"};
+  const TableCase cases[] = {
+      {"a blank table takes any score above 0",
+       {},
+       {"ann", 2, 20},
+       1,
+       {"ANN|20|2", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       kBlank},
+      {"a score of 0 never qualifies",
+       {},
+       {"zed", 1, 0},
+       0,
+       {kBlank, kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       kBlank},
+      {"a score equal to entry 6 does not qualify",
+       ladder(7),
+       {"new", 1, 100},
+       0,
+       ladderRows,
+       kBlank},
+      {"a score beating only the hidden entry 7 does not qualify",
+       ladder(8),
+       {"new", 1, 150},
+       0,
+       {"P8|800|1", "P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1", "P3|300|1", "P2|200|1"},
+       "P1|100|1"},
+      {"a new best pushes the others down, the eighth-best into entry 7",
+       ladder(7),
+       {"top", 9, 1000},
+       1,
+       {"TOP|1000|9", "P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1", "P3|300|1", "P2|200|1"},
+       "P1|100|1"},
+      {"of two equal scores the older stays above",
+       {{"ann", 2, 500}},
+       {"bob", 3, 500},
+       1,
+       {"ANN|500|2", "BOB|500|3", kBlank, kBlank, kBlank, kBlank, kBlank},
+       kBlank},
+      {"an empty name",
+       {},
+       {"", 4, 300},
+       1,
+       {"|300|4", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       kBlank},
+      {"lower case is stored in upper case, other characters as typed",
+       {},
+       {"ann-2b x!", 1, 40},
+       1,
+       {"ANN-2B X!|40|1", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       kBlank},
+      {"of a name of 14 characters the first 11 are kept",
+       {},
+       {"abcdefghijklmn", 1, 40},
+       1,
+       {"ABCDEFGHIJK|40|1", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       kBlank},
+  };
+  for (const TableCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    resetGameGlobals();
+    initHighScores();
+    for (const Result& earlier : c.before) endGameWith(earlier);
+    EXPECT_EQ(endGameWith(c.last), c.qualifies);
+    EXPECT_EQ(shownRows(), c.rows);
+    EXPECT_EQ(entryText(7), c.hidden);
+  }
+}
+
+TEST_F(HighScores, InitSetsEntriesZeroToSevenAndLeavesEntryEight) {
+  highScoreTable.entries[8].score = 77;
+  highScoreTable.entries[3].score = 55;
+  initHighScores();
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(entryText(i), kBlank) << i;
+  EXPECT_EQ(highScoreTable.entries[8].score, 77);
+  EXPECT_EQ(std::string(highScoreTable.entries[8].name), "");
+}
+
+// The text screen's row as a string, trailing blanks dropped.
+std::string textRow(int row) {
+  const platform::TextScreen& screen = platform::machine().vga.textScreen();
+  std::string text;
+  for (int column = 0; column < platform::TextScreen::kColumns; ++column) {
+    text += static_cast<char>(screen.cell(column, row).character);
+  }
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST_F(HighScores, NameIsAskedInTheTextModeWithEchoAndEditing) {
+  gameState.level = 6;
+  gameState.score = 4321;
+  std::vector<std::string> keys = {"a",   "b",    "c",   "d", "e", "f",         "g",         "h",
+                                   "i",   "j",    "k",   "l", "m", "Backspace", "Backspace", "F1",
+                                   "Esc", "Left", "Tab", "Z", "y", "Enter"};
+  std::size_t next = 0;
+  std::vector<std::string> screenAtEnter;
+  int16_t modeDuringPrompt = -1;
+  backend_.onAwaitKey([&](platform::Machine& machine) {
+    modeDuringPrompt = machine.vga.mode().number;
+    if (keys[next] == "Enter") {
+      for (int row = 0; row < 4; ++row) screenAtEnter.push_back(textRow(row));
+    }
+    machine.keys.push(*platform::keyCodeFromName(keys[next++]));
+    return true;
+  });
+  enterHighScoreName();
+  EXPECT_EQ(next, keys.size());
+  EXPECT_EQ(modeDuringPrompt, platform::kModeText80x25);
+  // The 12th and 13th characters were refused and not echoed; Backspace took two back; the keys
+  // without a printable character did nothing.
+  EXPECT_EQ(screenAtEnter,
+            (std::vector<std::string>{"Congratulations! you have entered the high scores list",
+                                      "Please enter your first name below", "abcdefghiZy", ""}));
+  EXPECT_EQ(entryText(8), "ABCDEFGHIZY|4321|6");
+  EXPECT_EQ(kit::getVideoMode(), platform::kMode320x200x256);
+}
+
+TEST_F(HighScores, NoEntryIsWrittenWhenTheRunEndsDuringThePrompt) {
+  gameState.level = 2;
+  gameState.score = 900;
+  for (const char* name : {"a", "b"}) backend_.typeWhenAwaited(*platform::keyCodeFromName(name));
+  EXPECT_THROW(enterHighScoreName(), platform::ProgramExit);
+  EXPECT_EQ(entryText(8), "|0|0");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(entryText(i), kBlank);
+}
+
+TEST_F(HighScores, TableShowsSevenRowsInColourZeroOverTheBackdrop) {
+  gametest::LibraryDirectory library;
+  // The two lowest first, so that they end in the hidden entries 7 and 8.
+  const Result results[] = {{"eight", 1, 1}, {"seven", 1, 2},   {"t", 1, 10},
+                            {"s", 1, 20},    {"r", 1, 30},      {"q", 1, 40},
+                            {"", 3, 50},     {"x", 12, 987654}, {"abcdefghijk", 100, 1000000}};
+  for (const Result& result : results) ASSERT_EQ(endGameWith(result), 1) << result.typed;
+  ASSERT_EQ(entryText(7), "SEVEN|2|1");
+  ASSERT_EQ(entryText(8), "EIGHT|1|1");
+  // The backdrop, for comparison, on the sprite page, which the table does not touch.
+  const platform::Vga backdrop =
+      screentest::referencePicture("highscrn.pcx", platform::kMode320x200x256);
+  kit::setActivePage(3);
+  for (int y = 0; y < 200; ++y) {
+    platform::machine().vga.writeRow(0, y, backdrop.pagePixels(0).subspan(320 * y, 320));
+  }
+  kit::setActivePage(0);
+  platform::machine().keys.push({'k', 0});  // typed before the table: thrown away
+  backend_.typeAtTick(kit::tickCount() + 5, *platform::keyCodeFromName("Space"));
+  const uint32_t start = kit::tickCount();
+  showHighScores();
+  EXPECT_GE(kit::tickCount() - start, 5u);
+
+  const std::vector<std::string> names = {"ABCDEFGHIJK ", "X           ", "            ",
+                                          "Q           ", "R           ", "S           ",
+                                          "T           "};
+  const std::vector<std::string> scores = {"100000", "987654", "50    ", "40    ",
+                                           "30    ", "20    ", "10    "};
+  const std::vector<std::string> levels = {"10", "12", "3 ", "1 ", "1 ", "1 ", "1 "};
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(testing::Message() << "row " << i + 1);
+    const int y = 114 + 12 * i;
+    EXPECT_TRUE(gametest::textShown(0, 37, y, names[i], 0, 3));
+    EXPECT_TRUE(gametest::textShown(0, 138, y, scores[i], 0, 3));
+    EXPECT_TRUE(gametest::textShown(0, 267, y, levels[i], 0, 3));
+  }
+  // Outside the cells of the seven rows the page is the backdrop: entries 7 and 8 never show.
+  int changedOutside = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const int row = (y - 107) / 12;
+      const bool inRowCells =
+          y >= 107 && row < 7 && y <= 114 + 12 * row &&
+          ((x >= 37 && x < 37 + 96) || (x >= 138 && x < 138 + 48) || (x >= 267 && x < 267 + 16));
+      if (!inRowCells && gametest::pixel(0, x, y) != gametest::pixel(3, x, y)) ++changedOutside;
+    }
+  }
+  EXPECT_EQ(changedOutside, 0);
+  EXPECT_TRUE(std::equal(backdrop.dac().begin(), backdrop.dac().end(),
+                         platform::machine().vga.dac().begin()));
+}
+
+TEST_F(HighScores, TraceTextListsTheSevenShownRows) {
+  endGameWith({"ann", 2, 500});
+  EXPECT_EQ(highScoresText(),
+            "high scores\n"
+            "row 1 name \"ANN\" score 500 level 2\n"
+            "row 2 name \" \" score 0 level 0\n"
+            "row 3 name \" \" score 0 level 0\n"
+            "row 4 name \" \" score 0 level 0\n"
+            "row 5 name \" \" score 0 level 0\n"
+            "row 6 name \" \" score 0 level 0\n"
+            "row 7 name \" \" score 0 level 0\n");
+}
+
+}  // namespace
