@@ -158,7 +158,9 @@ namespace platform {
 
 namespace {
 
-constexpr int16_t kAmplitude = 6000;
+// The sound is drawn this far behind the game's clock: an edge of the wave reaches a few samples
+// before its time, so the game's speaker events must be known that much ahead.
+constexpr uint64_t kAudioLagCycles = kPitHz * 5 / 1000;
 // A game that falls further behind the browser's clock than this (a stall, a hidden tab) is not
 // made to catch up, and its sound skips ahead.
 constexpr double kMaxLagMs = 100;
@@ -272,25 +274,28 @@ void WebBackend::present(const Machine& machine) {
 void WebBackend::feedSpeaker(Machine& machine) {
   const std::vector<SpeakerEvent> events = machine.speaker.takeEvents();
   const uint64_t now = machine.clock.now();
+  const uint64_t wanted = now > kAudioLagCycles ? now - kAudioLagCycles : 0;
   if (synth_ == nullptr) {
     // Until the audio runs only the speaker's latest state matters.
     if (!events.empty()) pendingState_ = events.back();
     const int rate = web_audio_rate();
     if (rate <= 0) return;
     sampleRate_ = rate;
-    synth_ = std::make_unique<SpeakerSynth>(rate, kAmplitude);
-    synth_->jumpTo(now);
+    synth_ = std::make_unique<SpeakerSynth>(rate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
+    synth_->jumpTo(wanted);
     if (pendingState_) {
       SpeakerEvent state = *pendingState_;
-      state.cycles = now;
+      state.cycles = wanted;
       synth_->add(std::span(&state, 1));
     }
   } else {
     synth_->add(events);
   }
-  if (now < synth_->position()) return;
-  if (now - synth_->position() > kMaxLagCycles) synth_->jumpTo(now);
-  const uint64_t count = (now - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
+  // After a stall the sound skips ahead rather than play late.
+  if (synth_->position() + kMaxLagCycles < wanted) synth_->jumpTo(wanted);
+  if (wanted <= synth_->position()) return;
+  const uint64_t count =
+      (wanted - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
   if (count == 0) return;
   samples_.resize(count);
   synth_->render(samples_);
