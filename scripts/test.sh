@@ -2,7 +2,7 @@
 # Installs what is missing, checks the format, builds everything with warnings as errors and
 # runs every test: the optimised build, then the same tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer. The end-to-end tests run the real binary under Xvfb. The benchmarks
-# are built, not run.
+# are built, not run. Last, the browser build and its page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
@@ -31,3 +31,7 @@ done
 
 cmake --preset bench -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-bench -j "$jobs"
+
+# The browser build: the bot game replayed in WebAssembly, and the page played in headless
+# Chromium.
+bash tests/web/run.sh

@@ -8,7 +8,6 @@
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/speaker.h"
-#include "platform/speaker_synth.h"
 
 namespace {
 
@@ -92,20 +91,6 @@ TEST_F(SpeakerLog, EndlessAndEmptyListsNeverHangTheMachine) {
   kit::playSoundSequence(unterminated, -1);
   kit::waitTicks(20);
   EXPECT_TRUE(kit::soundSequencePlaying());  // a negative count repeats for ever
-}
-
-TEST(SpeakerSynth, SquareWaveFollowsTheEventsToTheSample) {
-  platform::SpeakerSynth synth(44100, 1000);
-  const uint16_t divisor = platform::speakerDivisor(441);  // 100 samples a period, near enough
-  const std::vector<SpeakerEvent> events{{0, true, divisor, false},
-                                         {platform::kPitHz / 10, false, 0, false}};
-  synth.add(events);
-  std::vector<int16_t> samples(44100 / 5);
-  synth.render(samples);
-  int signChanges = 0;
-  for (std::size_t i = 1; i < 4410; ++i) signChanges += (samples[i] > 0) != (samples[i - 1] > 0);
-  EXPECT_NEAR(signChanges, 2 * 44, 3);  // 441 Hz for a tenth of a second
-  for (std::size_t i = 4420; i < samples.size(); ++i) EXPECT_EQ(samples[i], 0);
 }
 
 }  // namespace

@@ -179,7 +179,10 @@ void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record)
     const platform::KeyCode key = botChooseKey();
     if (key.ascii == 0 && key.scan == 0) return;
     machine.keys.push(key);
-    noteKey(*bot->record, key, "@" + std::to_string(poll) + ":");
+    std::string prefix = "@";  // built in steps: GCC 12 warns falsely about "@" + string at -O3
+    prefix += std::to_string(poll);
+    prefix += ':';
+    noteKey(*bot->record, key, prefix);
   });
   backend.onAwaitKey([bot](platform::Machine& machine) {
     const platform::KeyCode key = keyAtWaitingRead(machine, *bot);

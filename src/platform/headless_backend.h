@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/speaker.h"
+#include "platform/speaker_synth.h"
 
 namespace platform {
 
@@ -29,6 +30,10 @@ class HeadlessBackend final : public Backend {
   uint64_t frames() const { return frames_; }
   const std::vector<SpeakerEvent>& speakerLog() const { return speakerLog_; }
   void clearSpeakerLog() { speakerLog_.clear(); }
+  // The speaker log as the player would hear it: `samples` samples of PCM from `fromCycles`.
+  std::vector<int16_t> renderSound(int sampleRate, uint64_t fromCycles, std::size_t samples) const {
+    return renderSpeaker(speakerLog_, sampleRate, fromCycles, samples);
+  }
   // Called at every retrace with the machine as the monitor sees it.
   void onRetrace(std::function<void(const Machine&, uint64_t frame)> observer) {
     retraceObserver_ = std::move(observer);

@@ -17,10 +17,20 @@ namespace platform {
 
 namespace {
 
-constexpr int kSampleRate = 44100;
-constexpr int16_t kAmplitude = 6000;
-// Sound runs this far behind the game so that events reach the audio thread in time.
-constexpr uint64_t kAudioLatencyCycles = kPitHz * 60 / 1000;
+constexpr int kSampleRate = 48000;
+// One buffer of 10 ms (a whole number of milliseconds, which SDL's disk driver paces exactly).
+constexpr int kBufferSamples = 480;
+// The sound runs this far behind the game's clock, so the game's speaker events for a buffer
+// have arrived before the buffer is drawn: one buffer and time for the game to present a frame.
+constexpr uint64_t kAudioLagCycles = kPitHz * 20 / 1000;
+// The sound card's clock and the wall clock drift apart, and a stall leaves the sound behind.
+// The sound is moved back into place whenever it is silent and off by more than a little. While
+// it sounds it may fall behind (its events are all known; the longest sound lasts 3 s) but not
+// run ahead, where the game's events would come too late for it.
+constexpr uint64_t kQuietDriftCycles = kPitHz * 2 / 1000;
+constexpr uint64_t kMostAheadCycles = kPitHz * 15 / 1000;
+constexpr uint64_t kMostBehindCycles = kPitHz;
+constexpr int64_t kNanosecondsPerSecond = 1000000000;
 // A game that falls further behind the wall clock than this (a stall) is not made to catch up.
 constexpr auto kMaxLag = std::chrono::milliseconds(100);
 // Waits longer than this sleep in the window system's event wait, so that a key or a pad button
@@ -36,7 +46,7 @@ SdlBackend::SdlBackend(const Settings& settings)
     : settings_(settings), originWall_(WallClock::now()) {}
 
 SdlBackend::~SdlBackend() {
-  if (audioDevice_ != 0) SDL_CloseAudioDevice(audioDevice_);
+  closeAudio();
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -96,27 +106,52 @@ void SdlBackend::openAudio() {
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
   wanted.channels = 1;
-  wanted.samples = 512;
+  wanted.samples = kBufferSamples;
   wanted.callback = &SdlBackend::audioCallback;
   wanted.userdata = this;
   SDL_AudioSpec got{};
-  synth_ = std::make_unique<SpeakerSynth>(kSampleRate, kAmplitude);
+  // SDL converts to whatever the device wants, so the synthesis always sees `wanted`.
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-  if (audioDevice_ != 0) SDL_PauseAudioDevice(audioDevice_, 0);
+  if (audioDevice_ == 0) return;
+  synth_ =
+      std::make_unique<SpeakerSynth>(kSampleRate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
+  SDL_PauseAudioDevice(audioDevice_, 0);
+}
+
+void SdlBackend::closeAudio() {
+  if (audioDevice_ == 0) return;
+  {
+    // A sequence may still be playing: let the cone come to rest instead of cutting it off.
+    std::lock_guard lock(audioMutex_);
+    synth_->silence();
+  }
+  SDL_Delay(3 * 1000 * kBufferSamples / kSampleRate);
+  SDL_CloseAudioDevice(audioDevice_);  // waits for a callback in progress
+  audioDevice_ = 0;
 }
 
 void SdlBackend::audioCallback(void* self, uint8_t* stream, int bytes) {
   auto* backend = static_cast<SdlBackend*>(self);
   std::span<int16_t> out(reinterpret_cast<int16_t*>(stream), static_cast<std::size_t>(bytes) / 2);
+  const int64_t wallNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(WallClock::now().time_since_epoch())
+          .count();
+  const int64_t sinceCycleZeroNs = wallNs - backend->cycleZeroWallNs_.load();
+  const uint64_t gameNow =
+      sinceCycleZeroNs <= 0
+          ? 0
+          : static_cast<uint64_t>(static_cast<unsigned __int128>(sinceCycleZeroNs) * kPitHz /
+                                  kNanosecondsPerSecond);
+  const uint64_t wanted = gameNow > kAudioLagCycles ? gameNow - kAudioLagCycles : 0;
   std::lock_guard lock(backend->audioMutex_);
-  const uint64_t now = backend->emulatedNow_.load();
-  const uint64_t wanted = now > kAudioLatencyCycles ? now - kAudioLatencyCycles : 0;
-  // Keep the sound just behind the game: after a stall, skip ahead rather than lag further.
-  if (backend->synth_->position() + 2 * kAudioLatencyCycles < wanted ||
-      backend->synth_->position() > now + kAudioLatencyCycles) {
-    backend->synth_->jumpTo(wanted);
+  SpeakerSynth& synth = *backend->synth_;
+  const uint64_t at = synth.position();
+  const uint64_t drift = at > wanted ? at - wanted : wanted - at;
+  const bool tooFar = at > wanted ? drift > kMostAheadCycles : drift > kMostBehindCycles;
+  if (tooFar || (drift > kQuietDriftCycles && synth.restingUntil(wanted))) {
+    synth.jumpTo(wanted);
   }
-  backend->synth_->render(out);
+  synth.render(out);
   const int volume = backend->settings_.volumePercent;
   if (volume < 100) {
     for (int16_t& sample : out) sample = static_cast<int16_t>(sample * volume / 100);
@@ -136,8 +171,14 @@ SdlBackend::WallClock::time_point SdlBackend::wallTimeOf(uint64_t cycles) const 
 
 void SdlBackend::feedSpeaker(Machine& machine) {
   const std::vector<SpeakerEvent> events = machine.speaker.takeEvents();
-  emulatedNow_.store(machine.clock.now());
-  if (events.empty() || synth_ == nullptr) return;
+  if (synth_ == nullptr) return;
+  // Where the audio thread finds the game's clock: the wall time of cycle 0.
+  const auto originNs =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(originWall_.time_since_epoch()).count();
+  const auto originCyclesNs = static_cast<int64_t>(static_cast<unsigned __int128>(originCycles_) *
+                                                   kNanosecondsPerSecond / kPitHz);
+  cycleZeroWallNs_.store(originNs - originCyclesNs);
+  if (events.empty()) return;
   std::lock_guard lock(audioMutex_);
   synth_->add(events);
 }

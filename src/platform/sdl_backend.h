@@ -43,6 +43,7 @@ class SdlBackend final : public Backend {
   // Empty when the window is open, else why it is not.
   std::string tryOpenDisplay();
   void openAudio();
+  void closeAudio();
   void pumpEvents(Machine& machine);
   void handleEvent(Machine& machine, const SDL_Event& event);
   void handleKey(Machine& machine, const SDL_Event& event);
@@ -85,7 +86,7 @@ class SdlBackend final : public Backend {
   uint32_t audioDevice_ = 0;
   std::mutex audioMutex_;
   std::unique_ptr<SpeakerSynth> synth_;
-  std::atomic<uint64_t> emulatedNow_{0};
+  std::atomic<int64_t> cycleZeroWallNs_{0};  // the game's clock for the audio thread
 };
 
 }  // namespace platform

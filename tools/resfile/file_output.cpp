@@ -38,7 +38,11 @@ bool writeFileWhole(const std::string& path, std::span<const uint8_t> bytes, std
   const std::filesystem::path target(path);
   const std::filesystem::path directory =
       target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  std::string pattern = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+  // A hidden name beside the target (built in steps: GCC 12 warns falsely about "." + string).
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".XXXXXX";
+  const std::string pattern = (directory / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   const int fd = ::mkstemp(name.data());

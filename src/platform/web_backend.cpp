@@ -1,0 +1,305 @@
+#include "platform/web_backend.h"
+
+#include <emscripten.h>
+
+#include <cmath>
+#include <ctime>
+#include <optional>
+
+#include "platform/dom_key.h"
+#include "platform/keyboard.h"
+
+// The browser side, kept to what the backend needs: the canvas, a queue of key presses, and an
+// audio queue that Web Audio plays from. The page (web/) lays the canvas out and adds its buttons.
+
+// Finds the canvas, starts listening to the keyboard, and starts the audio at the first click or
+// key (browsers let no page sound before that). 1 when there is a canvas to draw on.
+// clang-format off
+EM_JS(int, web_open_page, (), {
+  const canvas = Module.canvas;
+  if (!canvas || !canvas.getContext) return 0;
+  const page = Module.quiventaPage = {
+    context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0
+  };
+  // Keys typed on the page or on its on-screen buttons, oldest first.
+  Module.quiventaPress = (code, key, shift, capsLock) => {
+    page.keys.push({code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock});
+  };
+  const startAudio = () => {
+    if (page.audio) {
+      if (page.audio.context.state !== "running") page.audio.context.resume();
+      return;
+    }
+    const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextClass) return;
+    const context = new AudioContextClass();
+    const bufferSize = 1024;
+    // Samples wait in the queue so that the sound never runs dry between two of the game's
+    // retraces; after running dry it waits until this much is there again.
+    const cushion = bufferSize + Math.round(context.sampleRate * 0.05);
+    const audio = page.audio =
+        {context, chunks: [], offset: 0, queued: 0, cushion, priming: true, peak: 0};
+    const node = context.createScriptProcessor(bufferSize, 0, 1);
+    node.onaudioprocess = (event) => {
+      const out = event.outputBuffer.getChannelData(0);
+      let filled = 0;
+      if (!audio.priming || audio.queued >= audio.cushion) {
+        audio.priming = false;
+        while (filled < out.length && audio.chunks.length > 0) {
+          const chunk = audio.chunks[0];
+          const count = Math.min(chunk.length - audio.offset, out.length - filled);
+          out.set(chunk.subarray(audio.offset, audio.offset + count), filled);
+          filled += count;
+          audio.offset += count;
+          audio.queued -= count;
+          if (audio.offset === chunk.length) {
+            audio.chunks.shift();
+            audio.offset = 0;
+          }
+        }
+      }
+      if (filled < out.length) {
+        out.fill(0, filled);
+        audio.priming = true;
+      }
+    };
+    node.connect(context.destination);
+    audio.node = node;
+    context.resume();
+  };
+  window.addEventListener("pointerdown", startAudio, true);
+  window.addEventListener("keydown", startAudio, true);
+  document.addEventListener("keydown", (event) => {
+    // The browser keeps its shortcuts, and a text field of the page (the name field on a touch
+    // screen) keeps its keys.
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.code === "F11" || event.code === "F12") return;
+    const focus = document.activeElement;
+    if (focus && (focus.tagName === "INPUT" || focus.tagName === "TEXTAREA")) return;
+    event.preventDefault();
+    Module.quiventaPress(event.code, event.key.length === 1 ? event.key : "", event.shiftKey,
+                         event.getModifierState && event.getModifierState("CapsLock"));
+  });
+  return 1;
+});
+
+// The oldest key press not taken yet, its code and key written as C strings. Returns 0 when none
+// is waiting, else 1 + 2 (Shift held) + 4 (Caps Lock on).
+EM_JS(int, web_take_key, (char* code, int codeSize, char* key, int keySize), {
+  const page = Module.quiventaPage;
+  if (!page || page.keys.length === 0) return 0;
+  const press = page.keys.shift();
+  stringToUTF8(press.code, code, codeSize);
+  stringToUTF8(press.key, key, keySize);
+  return 1 | (press.shift ? 2 : 0) | (press.capsLock ? 4 : 0);
+});
+
+// Puts width x height RGBA pixels on the canvas; `border` (0xRRGGBB) is colour 0, shown around it.
+EM_JS(void, web_draw, (const uint8_t* rgba, int width, int height, int border), {
+  const page = Module.quiventaPage;
+  const canvas = Module.canvas;
+  if (page.width !== width || page.height !== height) {
+    canvas.width = page.width = width;
+    canvas.height = page.height = height;
+  }
+  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  page.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  const colour = "#" + border.toString(16).padStart(6, "0");
+  if (page.border !== colour) {
+    page.border = colour;
+    if (Module.onBorderColour) Module.onBorderColour(colour);
+  }
+  if (!page.shownFirstFrame) {
+    page.shownFirstFrame = true;
+    if (Module.onFirstFrame) Module.onFirstFrame();
+  }
+  if (Module.onFrameShape) Module.onFrameShape(width, height);
+});
+
+// The audio's sample rate once it runs, else 0.
+EM_JS(int, web_audio_rate, (), {
+  const audio = Module.quiventaPage && Module.quiventaPage.audio;
+  return audio && audio.context.state === "running" ? audio.context.sampleRate : 0;
+});
+
+// Queues `count` 16-bit samples for the audio; a queue grown far past its cushion (the tab was
+// hidden, the audio stalled) loses its oldest samples rather than play them late.
+EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
+  const audio = Module.quiventaPage.audio;
+  const chunk = new Float32Array(count);
+  const source = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+  for (let i = 0; i < count; ++i) {
+    chunk[i] = source[i] / 32768;
+    audio.peak = Math.max(audio.peak, Math.abs(source[i]));
+  }
+  audio.chunks.push(chunk);
+  audio.queued += count;
+  while (audio.queued > 4 * audio.cushion && audio.chunks.length > 1) {
+    audio.queued -= audio.chunks[0].length - audio.offset;
+    audio.chunks.shift();
+    audio.offset = 0;
+  }
+});
+
+// Whether the game waits for a key (a menu, a question, the next letter of a name), and how many
+// such waits began: the page and its tests can tell.
+EM_JS(void, web_show_key_wait, (int beginning), {
+  const page = Module.quiventaPage;
+  page.waitingForKey = beginning !== 0;
+  if (beginning) page.keyWaits = (page.keyWaits || 0) + 1;
+});
+
+EM_JS(void, web_program_ended, (int status), {
+  if (Module.onProgramEnded) Module.onProgramEnded(status);
+});
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+// The sound is drawn this far behind the game's clock: an edge of the wave reaches a few samples
+// before its time, so the game's speaker events must be known that much ahead.
+constexpr uint64_t kAudioLagCycles = kPitHz * 5 / 1000;
+// A game that falls further behind the browser's clock than this (a stall, a hidden tab) is not
+// made to catch up, and its sound skips ahead.
+constexpr double kMaxLagMs = 100;
+constexpr uint64_t kMaxLagCycles = kPitHz / 10;
+
+}  // namespace
+
+WebBackend::WebBackend() = default;
+WebBackend::~WebBackend() = default;
+
+bool WebBackend::openDisplay(Machine& machine) {
+  if (!displayOpen_) {
+    displayOpen_ = web_open_page() != 0;
+    originMs_ = emscripten_get_now();
+    originCycles_ = machine.clock.now();
+  }
+  return displayOpen_;
+}
+
+int64_t WebBackend::calendarSeconds() {
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+double WebBackend::wallMsOf(uint64_t cycles) const {
+  return originMs_ + static_cast<double>(cycles - originCycles_) * 1000.0 / kPitHz;
+}
+
+void WebBackend::passTime(Machine& machine, uint64_t cycles) {
+  feedSpeaker(machine);
+  if (!displayOpen_) return;
+  if (!awaitingKey_ && waitShown_) {
+    waitShown_ = false;
+    web_show_key_wait(0);
+  }
+  const double target = wallMsOf(cycles);
+  for (;;) {
+    pumpKeys(machine);
+    const double now = emscripten_get_now();
+    if (now >= target) {
+      if (now - target > kMaxLagMs) {
+        originCycles_ = cycles;
+        originMs_ = now;
+      }
+      return;
+    }
+    // Hands the thread to the browser: it draws, plays and takes the keys meanwhile.
+    emscripten_sleep(static_cast<unsigned>(std::ceil(target - now)));
+  }
+}
+
+void WebBackend::retrace(Machine& machine) {
+  feedSpeaker(machine);
+  if (!displayOpen_) return;
+  pumpKeys(machine);
+  present(machine);
+}
+
+void WebBackend::awaitKey(Machine& machine) {
+  // A read that finds the buffer empty again after a key came is a new wait.
+  if (!waitShown_ || keyCame_) {
+    waitShown_ = true;
+    keyCame_ = false;
+    web_show_key_wait(1);
+  }
+  awaitingKey_ = true;
+  advanceToNextRetrace(machine, *this);
+  awaitingKey_ = false;
+}
+
+void WebBackend::programEnded(int status) {
+  web_program_ended(status);
+}
+
+void WebBackend::pumpKeys(Machine& machine) {
+  char code[32];
+  char key[8];
+  for (;;) {
+    const int flags = web_take_key(code, sizeof code, key, sizeof key);
+    if (flags == 0) return;
+    const std::optional<KeyPress> press =
+        pressForDomKey(code, key, (flags & 2) != 0, (flags & 4) != 0);
+    if (!press) continue;
+    const std::optional<KeyCode> typed = translateKey(*press, machine.numLock);
+    if (!typed) continue;
+    machine.keys.push(*typed);  // held keys repeat as further presses
+    keyCame_ = true;
+  }
+}
+
+void WebBackend::present(const Machine& machine) {
+  // Most retraces show what the last one showed (a menu waiting, a pause): skip those.
+  const Vga& vga = machine.vga;
+  const uint64_t hash = visibleFrameHash(vga) * 31 + static_cast<uint64_t>(vga.mode().number);
+  if (shownAny_ && hash == shownHash_) return;
+  shownAny_ = true;
+  shownHash_ = hash;
+  renderVisiblePage(vga, frame_);
+  rgba_.resize(frame_.argb.size() * 4);
+  for (std::size_t i = 0; i < frame_.argb.size(); ++i) {
+    const uint32_t pixel = frame_.argb[i];
+    rgba_[4 * i] = static_cast<uint8_t>(pixel >> 16);
+    rgba_[4 * i + 1] = static_cast<uint8_t>(pixel >> 8);
+    rgba_[4 * i + 2] = static_cast<uint8_t>(pixel);
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  const auto dac = vga.dac();
+  const int border = (dacTo8Bit(dac[0]) << 16) | (dacTo8Bit(dac[1]) << 8) | dacTo8Bit(dac[2]);
+  web_draw(rgba_.data(), frame_.width, frame_.height, border);
+}
+
+void WebBackend::feedSpeaker(Machine& machine) {
+  const std::vector<SpeakerEvent> events = machine.speaker.takeEvents();
+  const uint64_t now = machine.clock.now();
+  const uint64_t wanted = now > kAudioLagCycles ? now - kAudioLagCycles : 0;
+  if (synth_ == nullptr) {
+    // Until the audio runs only the speaker's latest state matters.
+    if (!events.empty()) pendingState_ = events.back();
+    const int rate = web_audio_rate();
+    if (rate <= 0) return;
+    sampleRate_ = rate;
+    synth_ = std::make_unique<SpeakerSynth>(rate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
+    synth_->jumpTo(wanted);
+    if (pendingState_) {
+      SpeakerEvent state = *pendingState_;
+      state.cycles = wanted;
+      synth_->add(std::span(&state, 1));
+    }
+  } else {
+    synth_->add(events);
+  }
+  // After a stall the sound skips ahead rather than play late.
+  if (synth_->position() + kMaxLagCycles < wanted) synth_->jumpTo(wanted);
+  if (wanted <= synth_->position()) return;
+  const uint64_t count =
+      (wanted - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
+  if (count == 0) return;
+  samples_.resize(count);
+  synth_->render(samples_);
+  web_audio_push(samples_.data(), static_cast<int>(samples_.size()));
+}
+
+}  // namespace platform

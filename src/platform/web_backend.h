@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/frame.h"
+#include "platform/speaker_synth.h"
+
+namespace platform {
+
+// The game in a web page (WebAssembly): the picture on the page's canvas, keys from the page's
+// keyboard events and on-screen buttons, the speaker through Web Audio. Emulated time follows the
+// browser's clock; every wait sleeps with emscripten_sleep, which hands the thread back to the
+// browser (ASYNCIFY), so the page stays alive and the tab idles while the game waits.
+class WebBackend final : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  bool openDisplay(Machine& machine) override;
+  int64_t calendarSeconds() override;
+  void passTime(Machine& machine, uint64_t cycles) override;
+  void retrace(Machine& machine) override;
+  void awaitKey(Machine& machine) override;
+
+  // The program has ended with `status`: the page says so.
+  void programEnded(int status);
+
+ private:
+  void pumpKeys(Machine& machine);
+  void present(const Machine& machine);
+  void feedSpeaker(Machine& machine);
+  double wallMsOf(uint64_t cycles) const;
+
+  bool displayOpen_ = false;
+  Frame frame_;
+  std::vector<uint8_t> rgba_;
+  // What was last put on the canvas; an unchanged screen is not drawn again.
+  uint64_t shownHash_ = 0;
+  bool shownAny_ = false;
+  bool awaitingKey_ = false;  // within a blocking key read
+  bool waitShown_ = false;    // the page was told that the game waits for a key
+  bool keyCame_ = false;      // a key was typed since
+
+  // Emulated cycle `originCycles_` happened at browser time `originMs_`.
+  uint64_t originCycles_ = 0;
+  double originMs_ = 0;
+
+  // Made once the page's audio runs (after the first click or key), at its sample rate.
+  std::unique_ptr<SpeakerSynth> synth_;
+  int sampleRate_ = 0;
+  std::optional<SpeakerEvent> pendingState_;  // the speaker's state before the audio ran
+  std::vector<int16_t> samples_;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#include "game/entry.h"
+#include "platform/web_backend.h"
+
+// The program in a web page: the same game on the browser's backend.
+int main(int, char**) {
+  platform::Machine machine;
+  platform::WebBackend backend;
+  const platform::AttachedMachine attached(machine, backend);
+  int status = 0;
+  try {
+    status = runQuiventa();
+  } catch (const platform::ProgramExit& exit) {
+    status = exit.status;
+  }
+  backend.programEnded(status);
+  return status;
+}
