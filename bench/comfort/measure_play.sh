@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Measures the game in play in a window under Xvfb: CPU share of one core over a stretch of play,
-# and private and total resident memory, beside a bare SDL2 window with the same renderer.
+# Measures the game in a window under Xvfb: the time from start to the splash, the CPU share of
+# one core over a stretch of play, and private and total resident memory, beside a bare SDL2
+# window with the same renderer.
 #   bash bench/comfort/measure_play.sh BUILD_DIR [opengl|software] [SECONDS]
 # BUILD_DIR holds quiventa, quiventa.res and (from the bench preset) quiventa_bare_window.
 set -u
@@ -24,10 +25,16 @@ share() {  # share PID SECONDS: per cent of one core used over that many seconds
   awk -v t=$((after - before)) -v s="$2" -v hz="$hz" 'BEGIN {printf "%.1f", 100 * t / hz / s}'
 }
 cd "$build"
+started=$(date +%s%N)
 ./quiventa >/dev/null 2>&1 &
 game=$!
-for _ in $(seq 100); do xdotool search --name '^QUIVENTA$' >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 200); do xdotool search --name '^QUIVENTA$' >/dev/null 2>&1 && break; sleep 0.02; done
 window=$(xdotool search --name '^QUIVENTA$' | head -n 1)
+# The first frame of the splash: the first screenshot that is not all black.
+for _ in $(seq 200); do
+  [ "$(import -window root png:- | convert - -format '%k' info:)" -gt 1 ] && break
+done
+echo "start to the splash: $((($(date +%s%N) - started) / 1000000)) ms (screenshot polling)"
 # S waits in the buffer through the opening; the game starts when the menu reads it.
 xdotool key --window "$window" s
 sleep 30
