@@ -7,7 +7,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$2"
 status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work" \
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work" \
   timeout 20 "$binary" >"$work/out" 2>"$work/err" </dev/null || status=$?
 printf 'This program requires a 320 x 400 MCGA graphics mode.\nWith at least 2 pages of video memory.\n' >"$work/expected"
 if ! cmp -s "$work/out" "$work/expected"; then

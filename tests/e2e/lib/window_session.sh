@@ -2,16 +2,19 @@
 # Source it, call e2e_setup "$@", then run_session with the session's steps on standard input;
 # they run once the program's window is up and use press, alive, colours and wait_exit.
 
-# e2e_setup BINARY BUILD_DIR: a scratch directory, quiet audio to a file, and leak suppressions
-# for the system libraries SDL opens (the sanitizer build).
+# e2e_setup BINARY BUILD_DIR: a scratch directory, quiet audio to a file, a settings file of its
+# own, and, for the sanitizer build, memory errors checked but not leaks: SDL loads system
+# libraries at run time (D-Bus, udev, Mesa) and unloads them when it quits, and what they leave
+# behind then shows as leaks of unknown modules that no suppression can name. The same code runs
+# headless in the unit tests, which check for leaks.
 e2e_setup() {
   binary=$1
   build=$2
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
-  printf 'leak:libdbus-1.so\nleak:libubsan.so\n' >"$work/lsan.supp"
-  export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
+  export XDG_CONFIG_HOME=$work/config
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   export E2E_LIB="${BASH_SOURCE[0]}"
 }
 
