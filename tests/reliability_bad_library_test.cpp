@@ -79,7 +79,8 @@ struct Shown {
 };
 
 // Runs the program on `library` with the bot for one game, after paging through help once from
-// the menu (F1, Down, Down, Esc).
+// the menu (F1, Down, Down, Esc). The game ends once the second level has begun (every well
+// blocked), so that each case passes through every screen of a game without playing for long.
 Shown runOn(const std::vector<uint8_t>& library) {
   const gametest::LibraryDirectory directory(gametest::LibraryDirectory::Holding::kNothing);
   reliability::writeLibraryHere(library);
@@ -90,6 +91,9 @@ Shown runOn(const std::vector<uint8_t>& library) {
     headless.typeWhenAwaited(*platform::keyCodeFromName(key));
   }
   attachBot(headless, 1);
+  watch.afterRisingStep = [] {
+    if (gameState.level >= 2) reliability::blockEveryWell();
+  };
 
   Shown shown;
   int reads = 0;
@@ -132,11 +136,11 @@ Shown runOn(const std::vector<uint8_t>& library) {
   return shown;
 }
 
-// Every damaged library still lets the bot play its game through to the table and quit.
+// Every damaged library still lets the bot play its game through level 1 and on to the table.
 void expectPlayedThrough(const Shown& shown) {
   EXPECT_EQ(shown.status, 0);
   EXPECT_EQ(shown.games.gamesEnded, 1);
-  EXPECT_GE(shown.games.highestLevel, 1);
+  EXPECT_EQ(shown.games.highestLevel, 2);
   EXPECT_EQ(shown.games.tablesShown, 1);
 }
 

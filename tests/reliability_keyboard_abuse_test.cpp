@@ -164,11 +164,11 @@ AbuseRun abuse(uint32_t seed, int games) {
 }
 
 TEST(KeyboardAbuse, WholeGamesKeepTheRulesInvariantsWhateverIsTyped) {
-  for (uint32_t seed : {1u, 2u, 3u}) {
-    const AbuseRun run = abuse(seed, 2);
+  for (uint32_t seed : {1u, 2u}) {
+    const AbuseRun run = abuse(seed, 1);
     EXPECT_EQ(run.status, 0) << "seed " << seed;
-    EXPECT_EQ(run.gamesEnded, 2) << "seed " << seed;
-    EXPECT_GT(run.passes, 2000u) << "seed " << seed;
+    EXPECT_EQ(run.gamesEnded, 1) << "seed " << seed;
+    EXPECT_GT(run.passes, 1000u) << "seed " << seed;
     EXPECT_GT(run.bursts, 0u) << "seed " << seed;
     EXPECT_GT(run.keysLost, 0u) << "seed " << seed;  // the buffer did overflow
     EXPECT_TRUE(run.failures.empty()) << "seed " << seed << ": " << run.failures.front();

@@ -22,7 +22,8 @@
 #endif
 #endif
 #ifdef QUIVENTA_ASAN
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (GCC ships no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
@@ -56,13 +57,6 @@ void keepTheWellsOpen() {
   }
 }
 
-void blockEveryWell() {
-  for (int w = 1; w <= kWellCount; ++w) {
-    wells[w].active = 0;
-    wells[w].blocked = 1;
-  }
-}
-
 TEST(LongPlay, TwoHundredLevelsEndWithTheHeapAsAfterTheFirst) {
   const gametest::LibraryDirectory library;
   reliability::ProgramUnderTest program;
@@ -90,7 +84,7 @@ TEST(LongPlay, TwoHundredLevelsEndWithTheHeapAsAfterTheFirst) {
     if (gameState.level < kLevelsToPlay) {
       keepTheWellsOpen();
     } else {
-      blockEveryWell();
+      reliability::blockEveryWell();
     }
   };
 

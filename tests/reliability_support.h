@@ -14,6 +14,7 @@
 #include "game/game_state.h"
 #include "game/library_file.h"
 #include "game/wave_loop.h"
+#include "game/wells.h"
 #include "mkres/artwork.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
@@ -105,6 +106,14 @@ class ProgramUnderTest {
   WatchedBackend backend;
   bool endedByExit = false;
 };
+
+// Every well blocked: the game ends at the next keyboard pass, as when the player is beaten.
+inline void blockEveryWell() {
+  for (int w = 1; w <= kWellCount; ++w) {
+    wells[w].active = 0;
+    wells[w].blocked = 1;
+  }
+}
 
 // What a run of whole games did, seen through the game's observers.
 struct GamesSeen {
