@@ -166,6 +166,12 @@ AbuseRun abuse(uint32_t seed, int games) {
 TEST(KeyboardAbuse, WholeGamesKeepTheRulesInvariantsWhateverIsTyped) {
   for (uint32_t seed : {1u, 2u}) {
     const AbuseRun run = abuse(seed, 1);
+    // For docs/RELIABILITY.md (--gtest_output=xml shows them).
+    const std::string tag = "seed" + std::to_string(seed) + "_";
+    ::testing::Test::RecordProperty(tag + "passes", std::to_string(run.passes));
+    ::testing::Test::RecordProperty(tag + "keys", std::to_string(run.randomKeys));
+    ::testing::Test::RecordProperty(tag + "keys_lost", std::to_string(run.keysLost));
+    ::testing::Test::RecordProperty(tag + "level", run.highestLevel);
     EXPECT_EQ(run.status, 0) << "seed " << seed;
     EXPECT_EQ(run.gamesEnded, 1) << "seed " << seed;
     EXPECT_GT(run.passes, 1000u) << "seed " << seed;

@@ -89,6 +89,10 @@ TEST(LongPlay, TwoHundredLevelsEndWithTheHeapAsAfterTheFirst) {
   };
 
   EXPECT_EQ(program.run(), 0);
+  // For docs/RELIABILITY.md (--gtest_output=xml shows them).
+  ::testing::Test::RecordProperty("levels", gameState.level);
+  ::testing::Test::RecordProperty("heap_after_first_level", std::to_string(heapAfterFirstLevel));
+  ::testing::Test::RecordProperty("heap_at_last_level", std::to_string(heapAtLastLevel));
   EXPECT_EQ(watch.seen.gamesEnded, 1);
   EXPECT_EQ(watch.seen.highestLevel, kLevelsToPlay);
   EXPECT_EQ(gameState.level, kLevelsToPlay);
