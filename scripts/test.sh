@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the format, builds everything with warnings as errors and
 # runs every test: the optimised build, then the same tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The end-to-end tests run the real binary under Xvfb. The benchmarks
-# are built, not run. Last, the browser build and its page in headless Chromium.
+# UndefinedBehaviorSanitizer. The end-to-end tests run the real binary under Xvfb. Then every
+# fuzzer runs for a minute from its seeds (scripts/fuzz.sh). The benchmarks are built, not run.
+# Last, the browser build and its page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
@@ -28,6 +29,9 @@ for seed in 20261212 0; do
   (cd build-debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ./quiventa_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
 done
+
+# Each libFuzzer target for a minute from its seed corpus; a finding fails the run.
+bash scripts/fuzz.sh 60
 
 cmake --preset bench -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-bench -j "$jobs"
