@@ -120,12 +120,15 @@ void SdlBackend::openAudio() {
 
 void SdlBackend::closeAudio() {
   if (audioDevice_ == 0) return;
+  bool resting = false;
   {
-    // A sequence may still be playing: let the cone come to rest instead of cutting it off.
     std::lock_guard lock(audioMutex_);
     synth_->silence();
+    resting = synth_->restingUntil(synth_->position());
   }
-  SDL_Delay(3 * 1000 * kBufferSamples / kSampleRate);
+  // A sound still playing is let die away as the cone comes to rest instead of cut off; a quiet
+  // speaker closes at once, so that closing the window ends the program without delay.
+  if (!resting) SDL_Delay(3 * 1000 * kBufferSamples / kSampleRate);
   SDL_CloseAudioDevice(audioDevice_);  // waits for a callback in progress
   audioDevice_ = 0;
 }
