@@ -26,21 +26,24 @@ TEST(SettingsFile, GoodLinesAreTakenAndBadOnesWarnedAboutAndIgnored) {
       "# a comment\n"
       "scaling = integer   # and one after a value\n"
       "  fullscreen=yes\n"
+      "drawing = renderer\n"
       "window_width = 1280\r\n"
       "window_height = 12x\n"  // not a number
       "volume = 101\n"         // out of range
       "colour = blue\n"        // unknown
+      "drawing = gpu\n"        // not a choice
       "just words\n"
       "\n",
       warnings);
   EXPECT_EQ(settings.scaling, Scaling::kInteger);
   EXPECT_TRUE(settings.fullscreen);
+  EXPECT_EQ(settings.drawing, platform::Drawing::kRenderer);  // a bad line later keeps it
   EXPECT_EQ(settings.windowWidth, 1280);
   EXPECT_EQ(settings.windowHeight, Settings{}.windowHeight);
   EXPECT_EQ(settings.volumePercent, Settings{}.volumePercent);
-  ASSERT_EQ(warnings.size(), 4u);
-  EXPECT_NE(warnings[0].find("line 5"), std::string::npos) << warnings[0];
-  EXPECT_NE(warnings[3].find("just words"), std::string::npos) << warnings[3];
+  ASSERT_EQ(warnings.size(), 5u);
+  EXPECT_NE(warnings[0].find("line 6"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[4].find("just words"), std::string::npos) << warnings[4];
 }
 
 TEST(SettingsFile, TheDefaultTextReadsBackAsTheDefaults) {
@@ -49,6 +52,7 @@ TEST(SettingsFile, TheDefaultTextReadsBackAsTheDefaults) {
   EXPECT_TRUE(warnings.empty());
   const Settings defaults;
   EXPECT_EQ(settings.scaling, defaults.scaling);
+  EXPECT_EQ(settings.drawing, defaults.drawing);
   EXPECT_EQ(settings.fullscreen, defaults.fullscreen);
   EXPECT_EQ(settings.windowWidth, defaults.windowWidth);
   EXPECT_EQ(settings.windowHeight, defaults.windowHeight);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the game in a window under Xvfb: the time from start to the splash, the CPU share of
 # one core over a stretch of play, and private and total resident memory, beside a bare SDL2
-# window with the same renderer.
+# window drawn the same way: through the renderer, and in the window's own pixels.
 #   bash bench/comfort/measure_play.sh BUILD_DIR [opengl|software] [SECONDS]
 # BUILD_DIR holds quiventa, quiventa.res and (from the bench preset) quiventa_bare_window.
 set -u
@@ -41,11 +41,13 @@ sleep 30
 echo "game: cpu $(share "$game" "$seconds") % of a core in play, private $(private_kb "$game") kB, total $(total_kb "$game") kB"
 kill -TERM "$game"; wait "$game"
 if [ -x ./quiventa_bare_window ]; then
-  ./quiventa_bare_window &
-  bare=$!
-  sleep 3
-  echo "bare window: cpu $(share "$bare" 5) %, private $(private_kb "$bare") kB, total $(total_kb "$bare") kB"
-  kill -TERM "$bare"; wait "$bare"
+  for kind in renderer surface; do
+    ./quiventa_bare_window "$kind" &
+    bare=$!
+    sleep 3
+    echo "bare window ($kind): cpu $(share "$bare" 5) %, private $(private_kb "$bare") kB, total $(total_kb "$bare") kB"
+    kill -TERM "$bare"; wait "$bare"
+  done
 fi
 SESSION
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$build" "$renderer" "$seconds" "$work"

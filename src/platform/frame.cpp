@@ -1,6 +1,7 @@
 #include "platform/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/font8x8.h"
 
@@ -28,9 +29,7 @@ uint32_t dacColour(const Vga& vga, uint8_t index) {
 }
 
 void renderText(const Vga& vga, Frame& frame) {
-  frame.width = TextScreen::kColumns * 8;
-  frame.height = TextScreen::kRows * 16;
-  frame.argb.assign(static_cast<std::size_t>(frame.width) * frame.height, 0);
+  resizeFrame(frame, TextScreen::kColumns * 8, TextScreen::kRows * 16);
   const TextScreen& screen = vga.textScreen();
   for (int row = 0; row < TextScreen::kRows; ++row) {
     for (int column = 0; column < TextScreen::kColumns; ++column) {
@@ -62,13 +61,19 @@ void renderVisiblePage(const Vga& vga, Frame& frame) {
     renderText(vga, frame);
     return;
   }
-  frame.width = vga.width();
-  frame.height = vga.height();
   const auto page = vga.pagePixels(vga.visualPage());
-  frame.argb.resize(page.size());
+  resizeFrame(frame, vga.width(), vga.height());
+  if (frame.argb.size() != page.size()) return;
   uint32_t colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = dacColour(vga, static_cast<uint8_t>(i));
   for (std::size_t i = 0; i < page.size(); ++i) frame.argb[i] = colours[page[i]];
+}
+
+void resizeFrame(Frame& frame, int width, int height) {
+  frame.width = std::max(0, width);
+  frame.height = std::max(0, height);
+  const auto pixels = static_cast<std::size_t>(frame.width) * frame.height;
+  if (frame.argb.size() != pixels) std::vector<uint32_t>(pixels).swap(frame.argb);
 }
 
 uint64_t indicesHash(std::span<const uint8_t> indices) {
@@ -178,30 +183,89 @@ void SharpScaler::taps(int size, int times, int outputSize, std::vector<Tap>& in
   }
 }
 
+void SharpScaler::prepare(const Frame& frame, const ScaledFrame& scaled) {
+  if (frame.width == frameWidth_ && frame.height == frameHeight_ && scaled == prepared_) return;
+  frameWidth_ = frame.width;
+  frameHeight_ = frame.height;
+  prepared_ = scaled;
+  taps(frame.width, scaled.prescaleX, scaled.target.width, columns_);
+  taps(frame.height, scaled.prescaleY, scaled.target.height, rows_);
+  for (std::vector<uint32_t>& row : across_) {
+    std::vector<uint32_t>(static_cast<std::size_t>(scaled.target.width)).swap(row);
+  }
+  acrossRow_[0] = acrossRow_[1] = -1;
+}
+
+const uint32_t* SharpScaler::acrossRow(const Frame& frame, int y, int left, int right) {
+  for (int slot = 0; slot < 2; ++slot) {
+    if (acrossRow_[slot] == y) return across_[slot].data();
+  }
+  // Rows come in order, so the lower of the two is done with.
+  const int slot = acrossRow_[0] < acrossRow_[1] ? 0 : 1;
+  const uint32_t* in = &frame.argb[static_cast<std::size_t>(y) * frame.width];
+  uint32_t* across = across_[slot].data();
+  for (int x = left; x < right; ++x) {
+    const Tap& tap = columns_[static_cast<std::size_t>(x)];
+    across[x] = blend(in[tap.first], in[tap.second], tap.weight);
+  }
+  acrossRow_[slot] = y;
+  return across;
+}
+
+namespace {
+
+// The outputs whose taps read any of the inputs [from, to): taps only move forward, so they are
+// one run.
+template <typename Tap>
+std::pair<int, int> outputsReading(const std::vector<Tap>& taps, int from, int to) {
+  int first = 0;
+  while (first < static_cast<int>(taps.size()) && taps[first].second < from) ++first;
+  int last = first;
+  while (last < static_cast<int>(taps.size()) && taps[last].first < to) ++last;
+  return {first, last};
+}
+
+}  // namespace
+
+Viewport SharpScaler::reachOf(const Frame& frame, const ScaledFrame& scaled,
+                              const Viewport& source) {
+  if (frame.width <= 0 || frame.height <= 0 || scaled.target.width <= 0 ||
+      scaled.target.height <= 0 || source.width <= 0 || source.height <= 0) {
+    return {};
+  }
+  prepare(frame, scaled);
+  const auto [left, right] = outputsReading(columns_, source.x, source.x + source.width);
+  const auto [top, bottom] = outputsReading(rows_, source.y, source.y + source.height);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
 void SharpScaler::scale(const Frame& frame, const ScaledFrame& scaled, uint32_t* out, int pitch) {
+  scaleArea(frame, scaled, {0, 0, scaled.target.width, scaled.target.height}, out, pitch);
+}
+
+void SharpScaler::scaleArea(const Frame& frame, const ScaledFrame& scaled, const Viewport& area,
+                            uint32_t* out, int pitch) {
   const int width = scaled.target.width;
   const int height = scaled.target.height;
   if (frame.width <= 0 || frame.height <= 0 || width <= 0 || height <= 0) return;
-  taps(frame.width, scaled.prescaleX, width, columns_);
-  taps(frame.height, scaled.prescaleY, height, rows_);
-  acrossRows_.resize(static_cast<std::size_t>(frame.height) * width);
-  for (int y = 0; y < frame.height; ++y) {
-    const uint32_t* in = &frame.argb[static_cast<std::size_t>(y) * frame.width];
-    uint32_t* across = &acrossRows_[static_cast<std::size_t>(y) * width];
-    for (int x = 0; x < width; ++x) {
-      const Tap& tap = columns_[static_cast<std::size_t>(x)];
-      across[x] = blend(in[tap.first], in[tap.second], tap.weight);
-    }
-  }
-  for (int y = 0; y < height; ++y) {
+  if (frame.argb.size() < static_cast<std::size_t>(frame.width) * frame.height) return;
+  const int left = std::max(0, area.x);
+  const int right = std::min(width, area.x + area.width);
+  const int top = std::max(0, area.y);
+  const int bottom = std::min(height, area.y + area.height);
+  if (left >= right || top >= bottom) return;
+  prepare(frame, scaled);
+  acrossRow_[0] = acrossRow_[1] = -1;  // they hold only the last area's columns
+  for (int y = top; y < bottom; ++y) {
     const Tap& tap = rows_[static_cast<std::size_t>(y)];
-    const uint32_t* first = &acrossRows_[static_cast<std::size_t>(tap.first) * width];
-    const uint32_t* second = &acrossRows_[static_cast<std::size_t>(tap.second) * width];
+    const uint32_t* first = acrossRow(frame, tap.first, left, right);
+    const uint32_t* second = acrossRow(frame, tap.second, left, right);
     uint32_t* row = out + static_cast<std::size_t>(y) * pitch;
     if (tap.weight == 0) {
-      std::copy_n(first, width, row);
+      std::copy(first + left, first + right, row + left);
     } else {
-      for (int x = 0; x < width; ++x) row[x] = blend(first[x], second[x], tap.weight);
+      for (int x = left; x < right; ++x) row[x] = blend(first[x], second[x], tap.weight);
     }
   }
 }

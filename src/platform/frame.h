@@ -17,6 +17,9 @@ struct Frame {
 };
 
 void renderVisiblePage(const Vga& vga, Frame& frame);
+// Gives `frame` the size; its pixels are kept when the size stays, else all 0. The storage
+// shrinks with the frame: a 640x480 splash does not leave its size behind for the whole game.
+void resizeFrame(Frame& frame, int width, int height);
 // A 6-bit DAC level as an 8-bit one, spreading 0..63 over 0..255; shifting right by 2 gives it
 // back.
 inline uint8_t dacTo8Bit(uint8_t level) {
@@ -67,6 +70,13 @@ class SharpScaler {
  public:
   // `out` has `outputHeight` rows of `pitch` pixels, at least `outputWidth` of them used.
   void scale(const Frame& frame, const ScaledFrame& scaled, uint32_t* out, int pitch);
+  // Draws only `area` of the target (in the target's own coordinates, clipped to it); `out` is
+  // the target's top left as in `scale`, and the rest of it is left alone.
+  void scaleArea(const Frame& frame, const ScaledFrame& scaled, const Viewport& area, uint32_t* out,
+                 int pitch);
+  // The part of the target (in its own coordinates) that the frame's pixels in `source` show in:
+  // redrawing it after they change brings the whole target up to date.
+  Viewport reachOf(const Frame& frame, const ScaledFrame& scaled, const Viewport& source);
 
  private:
   struct Tap {
@@ -75,10 +85,20 @@ class SharpScaler {
     uint32_t weight = 0;  // of `second`, out of 256
   };
   static void taps(int size, int times, int outputSize, std::vector<Tap>& into);
+  void prepare(const Frame& frame, const ScaledFrame& scaled);
+  // Row `y` of the frame scaled across, columns [left, right) of the target.
+  const uint32_t* acrossRow(const Frame& frame, int y, int left, int right);
 
+  // The taps are worked out again only when the frame's size or the scaling changes.
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+  ScaledFrame prepared_;
   std::vector<Tap> columns_;
   std::vector<Tap> rows_;
-  std::vector<uint32_t> acrossRows_;  // every row of the frame, scaled across
+  // The output rows read the frame's rows in order, each at most two, so two rows scaled across
+  // are kept: each is worked out once, and the memory stays that of two rows of the window.
+  std::vector<uint32_t> across_[2];
+  int acrossRow_[2] = {-1, -1};
 };
 
 }  // namespace platform

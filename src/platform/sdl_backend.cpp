@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/frame_changes.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_keys.h"
 
@@ -43,13 +44,12 @@ constexpr int16_t kTriggerReleased = 8000;
 }  // namespace
 
 SdlBackend::SdlBackend(const Settings& settings)
-    : settings_(settings), originWall_(WallClock::now()) {}
+    : settings_(settings), presenter_(settings), originWall_(WallClock::now()) {}
 
 SdlBackend::~SdlBackend() {
   closeAudio();
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  presenter_.close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   if (triedDisplay_) SDL_Quit();
 }
@@ -80,18 +80,13 @@ std::string SdlBackend::tryOpenDisplay() {
   if (driver == "offscreen" || driver == "dummy") {
     return "no display: SDL found only its \"" + std::string(driver) + "\" video driver";
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              settings_.windowWidth, settings_.windowHeight,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     return std::string("cannot create the window: ") + SDL_GetError();
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ == nullptr) {
-    return std::string("cannot draw in the window: ") + SDL_GetError();
-  }
+  if (std::string failure = presenter_.open(window_); !failure.empty()) return failure;
   // A pad is a comfort, not a need: without the subsystem the game plays from the keyboard.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
     SDL_GameControllerEventState(SDL_ENABLE);
@@ -347,40 +342,16 @@ void SdlBackend::present(const Machine& machine) {
   }
   if (!windowNeedsPaint_ && showing_ == shown_) return;
   shown_.swap(showing_);
-  windowNeedsPaint_ = false;
+  std::swap(shownFrame_, frame_);
   renderVisiblePage(vga, frame_);
-  int outputWidth = 0;
-  int outputHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const ScaledFrame scaled =
-      scaleFrame(frame_.width, frame_.height, outputWidth, outputHeight, settings_.scaling);
-  // The picture is drawn at its size in the window here, sharp-edged and smooth, and handed to
-  // the renderer to copy as it is: less work for a software renderer than scaling it there.
-  const int width = scaled.target.width;
-  const int height = scaled.target.height;
-  if (width <= 0 || height <= 0) return;
-  if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 width, height);
-    textureWidth_ = width;
-    textureHeight_ = height;
-    if (texture_ == nullptr) return;
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-  }
-  void* pixels = nullptr;
-  int pitchBytes = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0) return;
-  scaler_.scale(frame_, scaled, static_cast<uint32_t*>(pixels), pitchBytes / 4);
-  SDL_UnlockTexture(texture_);
-  // The border shows colour 0, as a VGA draws its overscan.
+  // Eight rows to a band: a piece, a digit or a line of text is one or two bands.
+  const std::vector<Viewport> changes =
+      windowNeedsPaint_ ? std::vector<Viewport>{} : changedBands(shownFrame_, frame_, 8);
   const auto dac = vga.dac();
-  SDL_SetRenderDrawColor(renderer_, dacTo8Bit(dac[0]), dacTo8Bit(dac[1]), dacTo8Bit(dac[2]), 255);
-  if (width < outputWidth || height < outputHeight) SDL_RenderClear(renderer_);
-  const SDL_Rect target{scaled.target.x, scaled.target.y, scaled.target.width,
-                        scaled.target.height};
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  const uint32_t border = 0xFF000000u | (uint32_t{dacTo8Bit(dac[0])} << 16) |
+                          (uint32_t{dacTo8Bit(dac[1])} << 8) | dacTo8Bit(dac[2]);
+  presenter_.show(frame_, changes, windowNeedsPaint_, border);
+  windowNeedsPaint_ = false;
 }
 
 }  // namespace platform

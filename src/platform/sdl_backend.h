@@ -11,12 +11,11 @@
 #include "platform/backend.h"
 #include "platform/frame.h"
 #include "platform/gamepad.h"
+#include "platform/sdl_presenter.h"
 #include "platform/settings.h"
 #include "platform/speaker_synth.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
 struct _SDL_GameController;
 union SDL_Event;
 
@@ -59,10 +58,7 @@ class SdlBackend final : public Backend {
   bool triedDisplay_ = false;
   bool displayOpen_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  SdlPresenter presenter_;
   bool fullscreen_ = false;
   struct {
     int x = 0, y = 0, w = 0, h = 0;
@@ -73,7 +69,7 @@ class SdlBackend final : public Backend {
   bool leftTriggerHeld_ = false;
   bool rightTriggerHeld_ = false;
   Frame frame_;
-  SharpScaler scaler_;
+  Frame shownFrame_;
   // What was last put on the window; an unchanged screen is not presented again.
   std::vector<uint8_t> shown_;
   std::vector<uint8_t> showing_;

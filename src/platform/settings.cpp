@@ -50,9 +50,21 @@ bool parseScaling(std::string_view text, Scaling& out) {
   return true;
 }
 
+bool parseDrawing(std::string_view text, Drawing& out) {
+  if (text == "window") {
+    out = Drawing::kWindowPixels;
+  } else if (text == "renderer") {
+    out = Drawing::kRenderer;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // Applies one "name = value" pair; false, changing nothing, for an unknown name or a bad value.
 bool apply(std::string_view name, std::string_view value, Settings& settings) {
   if (name == "scaling") return parseScaling(value, settings.scaling);
+  if (name == "drawing") return parseDrawing(value, settings.drawing);
   if (name == "fullscreen") return parseYesNo(value, settings.fullscreen);
   if (name == "window_width") return parseInt(value, 320, 16384, settings.windowWidth);
   if (name == "window_height") return parseInt(value, 200, 16384, settings.windowHeight);
@@ -92,6 +104,12 @@ std::string defaultSettingsText() {
          "# How the picture is scaled: sharp (whole multiples, then a smooth fit to the window)\n"
          "# or integer (whole multiples only, every pixel the same size).\n"
          "scaling = sharp\n"
+         "\n"
+         "# How the picture reaches the window: window (drawn into the window's own pixels,\n"
+         "# only what changed sent; light on the processor) or renderer (an SDL renderer draws\n"
+         "# the whole picture each time; SDL_RENDER_DRIVER picks which). Where the window\n"
+         "# system has no pixels of a window's own, the renderer is used.\n"
+         "drawing = window\n"
          "\n"
          "# Start in full screen: yes or no. Alt+Enter switches while playing.\n"
          "fullscreen = no\n"

@@ -9,10 +9,17 @@
 
 namespace platform {
 
+// How frames reach the window.
+enum class Drawing {
+  kWindowPixels,  // scaled into the window's own pixels, only the changed parts sent
+  kRenderer,      // an SDL renderer draws the whole picture each time (SDL_RENDER_DRIVER picks)
+};
+
 // The player's comfort settings for the window and the sound. The game's rules and screens
 // never see them.
 struct Settings {
   Scaling scaling = Scaling::kSharp;
+  Drawing drawing = Drawing::kWindowPixels;
   bool fullscreen = false;
   int windowWidth = 960;  // when not in full screen
   int windowHeight = 720;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The two ways of drawing in the window show the same picture. In the window's own pixels only
+# what changed is sent, so after some play and the quit box the window must look exactly as it
+# does when it is drawn whole again (unmapped and mapped back); and the menu drawn that way must
+# look as the renderer draws it.
+set -u
+source "$(dirname "$0")/lib/window_session.sh"
+e2e_setup "$@"
+
+# The menu comes after the 18 s opening.
+run_session <<'SESSION'
+grab() { import -window "$window" "$out/$1.png"; }
+sleep 20; grab menu_window
+# S starts a game; a few keys move pieces about, then Esc brings up the quit box, which waits.
+press s; sleep 4
+for key in x Left Left z Right 5 Up x; do press "$key"; sleep 0.4; done
+press Escape; sleep 1; grab quitbox
+xdotool windowunmap --sync "$window"; sleep 0.5
+xdotool windowmap --sync "$window"; sleep 1; grab quitbox_whole
+kill -TERM "$pid"
+wait_exit TERM
+SESSION
+changed=$(compare -metric AE "$work/quitbox.png" "$work/quitbox_whole.png" /dev/null 2>&1)
+echo "pixels that differ from the whole picture drawn again: $changed"
+[ "$changed" = 0 ] || { echo "what was sent piecemeal is not the whole picture"; exit 1; }
+
+mkdir -p "$work/config/quiventa"
+echo "drawing = renderer" >"$work/config/quiventa/settings.conf"
+run_session <<'SESSION'
+sleep 20; import -window "$window" "$out/menu_renderer.png"
+press q
+wait_exit Q
+SESSION
+expect_status 0
+changed=$(compare -metric AE "$work/menu_window.png" "$work/menu_renderer.png" /dev/null 2>&1)
+echo "pixels of the menu that differ between the two ways of drawing: $changed"
+[ "$changed" = 0 ] || { echo "the renderer shows another picture"; exit 1; }
+if [ -n "${QUIVENTA_SHOT_DIR:-}" ]; then
+  cp "$work/quitbox.png" "$QUIVENTA_SHOT_DIR/drawing_quitbox.png"
+  cp "$work/menu_renderer.png" "$QUIVENTA_SHOT_DIR/drawing_menu_renderer.png"
+fi
+echo "1 passed, 0 failed"
