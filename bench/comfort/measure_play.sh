@@ -26,7 +26,7 @@ share() {  # share PID SECONDS: per cent of one core used over that many seconds
 }
 cd "$build"
 started=$(date +%s%N)
-./quiventa >/dev/null 2>&1 &
+./quiventa >/dev/null 2>"$work/game.err" &
 game=$!
 for _ in $(seq 200); do xdotool search --name '^QUIVENTA$' >/dev/null 2>&1 && break; sleep 0.02; done
 window=$(xdotool search --name '^QUIVENTA$' | head -n 1)
@@ -38,6 +38,9 @@ echo "start to the splash: $((($(date +%s%N) - started) / 1000000)) ms (screensh
 # S waits in the buffer through the opening; the game starts when the menu reads it.
 xdotool key --window "$window" s
 sleep 30
+if ! kill -0 "$game" 2>/dev/null; then
+  echo "the game is not running:"; cat "$work/game.err"; exit 1
+fi
 echo "game: cpu $(share "$game" "$seconds") % of a core in play, private $(private_kb "$game") kB, total $(total_kb "$game") kB"
 kill -TERM "$game"; wait "$game"
 if [ -x ./quiventa_bare_window ]; then
