@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # The two ways of drawing in the window show the same picture. In the window's own pixels only
 # what changed is sent, so after some play and the quit box the window must look exactly as it
-# does when it is drawn whole again (unmapped and mapped back); and the menu drawn that way must
-# look as the renderer draws it.
+# does when it is drawn whole again (unmapped and mapped back), on a 24-bit screen and on a
+# 16-bit one; and the menu drawn that way must look as the renderer draws it.
 set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 
-# The menu comes after the 18 s opening.
-run_session <<'SESSION'
+# piecemeal_matches_whole: after some play and the quit box, the window must look exactly as it
+# does when drawn whole again. With a 16-bit screen the pixels are converted on their way.
+piecemeal_matches_whole() {
+  run_session <<'SESSION'
 grab() { import -window "$window" "$out/$1.png"; }
+# The menu comes after the 18 s opening.
 sleep 20; grab menu_window
 # S starts a game; a few keys move pieces about, then Esc brings up the quit box, which waits.
 press s; sleep 4
@@ -20,9 +23,13 @@ xdotool windowmap --sync "$window"; sleep 1; grab quitbox_whole
 kill -TERM "$pid"
 wait_exit TERM
 SESSION
-changed=$(compare -metric AE "$work/quitbox.png" "$work/quitbox_whole.png" /dev/null 2>&1)
-echo "pixels that differ from the whole picture drawn again: $changed"
-[ "$changed" = 0 ] || { echo "what was sent piecemeal is not the whole picture"; exit 1; }
+  changed=$(compare -metric AE "$work/quitbox.png" "$work/quitbox_whole.png" /dev/null 2>&1)
+  echo "${E2E_DEPTH:-24}-bit screen: pixels that differ from the whole picture drawn again: $changed"
+  [ "$changed" = 0 ] || { echo "what was sent piecemeal is not the whole picture"; exit 1; }
+}
+
+E2E_DEPTH=16 piecemeal_matches_whole
+piecemeal_matches_whole
 
 mkdir -p "$work/config/quiventa"
 echo "drawing = renderer" >"$work/config/quiventa/settings.conf"

@@ -19,10 +19,10 @@ e2e_setup() {
 }
 
 # run_session < STEPS: under a fresh Xvfb, starts the program in the build dir, waits for its
-# window, then runs STEPS.
+# window, then runs STEPS. E2E_DEPTH sets the screen's colour depth (24 unless told).
 run_session() {
   { printf 'set -u\nsource "$E2E_LIB"\nstart_quiventa "$@"\n'; cat; } >"$work/session.sh"
-  xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/session.sh" "$build" "$binary" "$work" || {
+  xvfb-run -a -s "-screen 0 1024x768x${E2E_DEPTH:-24}" bash "$work/session.sh" "$build" "$binary" "$work" || {
     echo "session failed"; cat "$work/err" 2>/dev/null; exit 1; }
 }
 
