@@ -20,12 +20,28 @@ for key in x Left Left z Right 5 Up x; do press "$key"; sleep 0.4; done
 press Escape; sleep 1; grab quitbox
 xdotool windowunmap --sync "$window"; sleep 0.5
 xdotool windowmap --sync "$window"; sleep 1; grab quitbox_whole
+# A wide window: the 4:3 picture (666 x 500) in the middle, bars of colour 0 either side,
+# drawn whole into the window's new pixels.
+xdotool windowmove --sync "$window" 0 0
+xdotool windowsize --sync "$window" 1000 500; sleep 1; grab wide
 kill -TERM "$pid"
 wait_exit TERM
 SESSION
   changed=$(compare -metric AE "$work/quitbox.png" "$work/quitbox_whole.png" /dev/null 2>&1)
   echo "${E2E_DEPTH:-24}-bit screen: pixels that differ from the whole picture drawn again: $changed"
   [ "$changed" = 0 ] || { echo "what was sent piecemeal is not the whole picture"; exit 1; }
+  local width height picture bar left right middle
+  read -r width height < <(identify -format '%w %h' "$work/wide.png")
+  picture=$((height * 4 / 3))
+  bar=$(((width - picture) / 2))
+  left=$(convert "$work/wide.png" -crop "${bar}x$height+0+0" -format '%k %[pixel:p{0,0}]' info:)
+  right=$(convert "$work/wide.png" -crop "${bar}x$height+$((width - bar))+0" \
+    -format '%k %[pixel:p{0,0}]' info:)
+  middle=$(convert "$work/wide.png" -crop "${picture}x$height+$bar+0" -format '%k' info:)
+  echo "wide window ${width}x$height: bars of $left and $right, a picture of $middle colours"
+  [ "$height" = 500 ] && [ "$bar" -gt 100 ] && [ "${left%% *}" = 1 ] && [ "$left" = "$right" ] &&
+    [ "$middle" -gt 100 ] ||
+    { echo "the wide window does not show the picture between bars of one colour"; exit 1; }
 }
 
 E2E_DEPTH=16 piecemeal_matches_whole
