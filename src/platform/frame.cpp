@@ -21,12 +21,16 @@ struct Fnv1a {
   }
 };
 
+}  // namespace
+
 uint32_t dacColour(const Vga& vga, uint8_t index) {
   const auto dac = vga.dac();
   return 0xFF000000u | (static_cast<uint32_t>(dacTo8Bit(dac[index * 3])) << 16) |
          (static_cast<uint32_t>(dacTo8Bit(dac[index * 3 + 1])) << 8) |
          dacTo8Bit(dac[index * 3 + 2]);
 }
+
+namespace {
 
 void renderText(const Vga& vga, Frame& frame) {
   resizeFrame(frame, TextScreen::kColumns * 8, TextScreen::kRows * 16);

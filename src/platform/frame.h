@@ -25,6 +25,8 @@ void resizeFrame(Frame& frame, int width, int height);
 inline uint8_t dacTo8Bit(uint8_t level) {
   return static_cast<uint8_t>((level << 2) | (level >> 4));
 }
+// Palette colour `index` as the DAC shows it, as 0xAARRGGBB.
+uint32_t dacColour(const Vga& vga, uint8_t index);
 // FNV-1a over the visible page's indices and the DAC (and the text of the text mode): equal for
 // identical screens.
 uint64_t visibleFrameHash(const Vga& vga);

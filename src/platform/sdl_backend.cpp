@@ -344,13 +344,12 @@ void SdlBackend::present(const Machine& machine) {
   shown_.swap(showing_);
   std::swap(shownFrame_, frame_);
   renderVisiblePage(vga, frame_);
-  // Eight rows to a band: a piece, a digit or a line of text is one or two bands.
-  const std::vector<Viewport> changes =
-      windowNeedsPaint_ ? std::vector<Viewport>{} : changedBands(shownFrame_, frame_, 8);
-  const auto dac = vga.dac();
-  const uint32_t border = 0xFF000000u | (uint32_t{dacTo8Bit(dac[0])} << 16) |
-                          (uint32_t{dacTo8Bit(dac[1])} << 8) | dacTo8Bit(dac[2]);
-  presenter_.show(frame_, changes, windowNeedsPaint_, border);
+  // Eight rows to a band: a piece, a digit or a line of text is one or two bands. A renderer
+  // draws everything anyway.
+  const std::vector<Viewport> changes = windowNeedsPaint_ || !presenter_.drawsInWindowPixels()
+                                            ? std::vector<Viewport>{}
+                                            : changedBands(shownFrame_, frame_, 8);
+  presenter_.show(frame_, changes, windowNeedsPaint_, dacColour(vga, 0));
   windowNeedsPaint_ = false;
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 namespace platform {
 
@@ -28,44 +29,31 @@ bool parseInt(std::string_view text, int low, int high, int& out) {
   return true;
 }
 
-bool parseYesNo(std::string_view text, bool& out) {
-  if (text == "yes") {
-    out = true;
-  } else if (text == "no") {
-    out = false;
-  } else {
-    return false;
+// Sets `out` to the value named by `text`, one of the two names given.
+template <typename Value>
+bool parseChoice(std::string_view text, std::pair<std::string_view, Value> first,
+                 std::pair<std::string_view, Value> second, Value& out) {
+  for (const auto& [name, value] : {first, second}) {
+    if (text == name) {
+      out = value;
+      return true;
+    }
   }
-  return true;
-}
-
-bool parseScaling(std::string_view text, Scaling& out) {
-  if (text == "sharp") {
-    out = Scaling::kSharp;
-  } else if (text == "integer") {
-    out = Scaling::kInteger;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool parseDrawing(std::string_view text, Drawing& out) {
-  if (text == "window") {
-    out = Drawing::kWindowPixels;
-  } else if (text == "renderer") {
-    out = Drawing::kRenderer;
-  } else {
-    return false;
-  }
-  return true;
+  return false;
 }
 
 // Applies one "name = value" pair; false, changing nothing, for an unknown name or a bad value.
 bool apply(std::string_view name, std::string_view value, Settings& settings) {
-  if (name == "scaling") return parseScaling(value, settings.scaling);
-  if (name == "drawing") return parseDrawing(value, settings.drawing);
-  if (name == "fullscreen") return parseYesNo(value, settings.fullscreen);
+  if (name == "scaling") {
+    return parseChoice(value, {"sharp", Scaling::kSharp}, {"integer", Scaling::kInteger},
+                       settings.scaling);
+  }
+  if (name == "drawing") {
+    return parseChoice(value, {"window", Drawing::kWindowPixels}, {"renderer", Drawing::kRenderer},
+                       settings.drawing);
+  }
+  if (name == "fullscreen")
+    return parseChoice(value, {"yes", true}, {"no", false}, settings.fullscreen);
   if (name == "window_width") return parseInt(value, 320, 16384, settings.windowWidth);
   if (name == "window_height") return parseInt(value, 200, 16384, settings.windowHeight);
   if (name == "volume") return parseInt(value, 0, 100, settings.volumePercent);

@@ -266,8 +266,7 @@ void WebBackend::present(const Machine& machine) {
     rgba_[4 * i + 2] = static_cast<uint8_t>(pixel);
     rgba_[4 * i + 3] = 0xFF;
   }
-  const auto dac = vga.dac();
-  const int border = (dacTo8Bit(dac[0]) << 16) | (dacTo8Bit(dac[1]) << 8) | dacTo8Bit(dac[2]);
+  const auto border = static_cast<int>(dacColour(vga, 0) & 0xFFFFFFu);
   web_draw(rgba_.data(), frame_.width, frame_.height, border);
 }
 
