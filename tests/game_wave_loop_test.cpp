@@ -365,8 +365,8 @@ TEST_F(LevelStart, IntroPauseGetReadyBoxAndTheWellsCarryOver) {
       EXPECT_LE(nextQueue[i], 9);
     }
     const int visible = platform::machine().vga.visualPage();
-    EXPECT_EQ(visible, 1 - gameState.drawPage);
-    EXPECT_TRUE(gametest::regionEquals(visible, 91, 68, 138, 55, 3, 1, 128));
+    EXPECT_EQ(visible, gameState.visiblePage());
+    EXPECT_TRUE(gametest::boxShown(visible, kGetReadyBox));
     EXPECT_TRUE(gametest::textShown(visible, 113, 11, "WAVE: 1", 36, 2));
     EXPECT_EQ(wells[6].blocked, 1);
     EXPECT_EQ(wells[2].cells[4][4], 3);
