@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_test_support.h"
+#include "library/picture_names.h"
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/opening.h"
@@ -74,9 +75,9 @@ class Opening : public screentest::ProgramRun {
   // Ticks from the start to the first menu, when both faded palettes are those of the pictures.
   static uint32_t openingTicks() {
     const platform::Vga title =
-        screentest::referencePicture("VENKO.PCX", platform::kMode320x400x256);
+        screentest::referencePicture(library::kTitlePicture, platform::kMode320x400x256);
     const platform::Vga credits =
-        screentest::referencePicture("NAMES.PCX", platform::kMode320x200x256);
+        screentest::referencePicture(library::kCreditsPicture, platform::kMode320x200x256);
     return 50 + 75 + static_cast<uint32_t>(highestComponent(title.dac()) + 1) + 75 +
            static_cast<uint32_t>(highestComponent(credits.dac()) + 1);
   }
@@ -96,11 +97,14 @@ TEST_F(Opening, ShowsSplashTitleAndCreditsWholeInTheirModesForTheirTimes) {
   EXPECT_EQ(menuTick, openingTicks());
 
   const uint64_t splash = indicesHash(
-      screentest::referencePicture("MIRANTEK.PCX", platform::kMode640x480x16).pagePixels(0));
-  const uint64_t title = indicesHash(
-      screentest::referencePicture("VENKO.PCX", platform::kMode320x400x256).pagePixels(0));
-  const uint64_t credits = indicesHash(
-      screentest::referencePicture("NAMES.PCX", platform::kMode320x200x256).pagePixels(0));
+      screentest::referencePicture(library::kMakerSplashPicture, platform::kMode640x480x16)
+          .pagePixels(0));
+  const uint64_t title =
+      indicesHash(screentest::referencePicture(library::kTitlePicture, platform::kMode320x400x256)
+                      .pagePixels(0));
+  const uint64_t credits =
+      indicesHash(screentest::referencePicture(library::kCreditsPicture, platform::kMode320x200x256)
+                      .pagePixels(0));
   const uint64_t blank400 = indicesHash(std::vector<uint8_t>(320 * 400, 0));
   const uint64_t blank200 = indicesHash(std::vector<uint8_t>(320 * 200, 0));
   // Before the menu, the monitor saw only whole pictures and blank pages, in this order.
