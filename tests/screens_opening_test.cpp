@@ -27,10 +27,20 @@ struct FadeCase {
 };
 
 TEST_F(Fade, TakesOnePassPerTickUntilEveryComponentIsZeroPlusOne) {
-  const FadeCase cases[] = {{"an all-black palette: written once, one tick", 0, 0, 0},
-                            {"highest component 1", 7, 1, 1},
-                            {"highest component 63, in the last register's blue", 255, 2, 63},
-                            {"highest component 20, in the first register's red", 0, 0, 20}};
+  const FadeCase cases[] = {
+      {.what = "an all-black palette: written once, one tick",
+       .registerIndex = 0,
+       .component = 0,
+       .level = 0},
+      {.what = "highest component 1", .registerIndex = 7, .component = 1, .level = 1},
+      {.what = "highest component 63, in the last register's blue",
+       .registerIndex = 255,
+       .component = 2,
+       .level = 63},
+      {.what = "highest component 20, in the first register's red",
+       .registerIndex = 0,
+       .component = 0,
+       .level = 20}};
   for (const FadeCase& c : cases) {
     SCOPED_TRACE(c.what);
     // Every other component stays below the highest: 3 in most registers.
