@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "platform/default_palette.h"
@@ -150,9 +151,9 @@ TEST(VgaText, TextAtTheEdgesIsClipped) {
   Vga vga = vgaIn(platform::kMode320x200x256);
   vga.setColour(1);
   vga.moveTo(316, 3);
-  vga.drawText(std::span<const char>("MM", 2));
+  vga.drawText(std::string_view("MM"));
   vga.moveTo(-4, 203);
-  vga.drawText(std::span<const char>("MM", 2));
+  vga.drawText(std::string_view("MM"));
   EXPECT_EQ(vga.cursorX(), 12);
 }
 

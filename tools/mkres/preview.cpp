@@ -55,7 +55,7 @@ void blitTile(platform::Vga& vga, int t, int tileSet, int dx, int dy) {
 void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
   vga.setColour(static_cast<int16_t>(colour));
   vga.moveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  vga.drawText(std::span<const char>(s.data(), s.size()));
+  vga.drawText(s);
 }
 
 bool save(const platform::Vga& vga, const std::string& path) {
