@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "mkres/pcx_encoder.h"
-#include "resfile/file_output.h"
+#include "files/write_file.h"
 #include "resfile/library_writer.h"
 
 namespace mkres {
@@ -36,7 +36,7 @@ LibraryEntry entry(const char* name, std::vector<uint8_t> data) {
 
 }  // namespace
 
-bool writeFuzzSeeds(const std::string& directory) {
+bool writeFuzzSeeds(const std::string& directory, std::string& error) {
   const Palette palette = rampPalette();
   PcxOptions crossing;
   crossing.runsCrossLines = true;
@@ -70,8 +70,7 @@ bool writeFuzzSeeds(const std::string& directory) {
     std::vector<uint8_t> bytes = {seed.control, 0x35};
     const std::vector<uint8_t> library = buildLibrary(seed.entries);
     bytes.insert(bytes.end(), library.begin(), library.end());
-    std::string error;
-    if (!resfile::writeFileWhole(directory + "/" + seed.file, bytes, error)) return false;
+    if (!files::writeFileWhole(directory + "/" + seed.file, bytes, error)) return false;
   }
   return true;
 }

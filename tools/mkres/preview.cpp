@@ -47,7 +47,7 @@ void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
   vga.drawText(std::span<const char>(s.data(), s.size()));
 }
 
-bool save(const platform::Vga& vga, const std::string& path) {
+bool save(const platform::Vga& vga, const std::string& path, std::string& error) {
   platform::Frame frame;
   platform::renderVisiblePage(vga, frame);
   // Doubled in both directions for a comfortable look.
@@ -61,7 +61,7 @@ bool save(const platform::Vga& vga, const std::string& path) {
           frame.argb[static_cast<std::size_t>(y / 2) * frame.width + x / 2];
     }
   }
-  return platform::writePng(big, path);
+  return platform::writePng(big, path, error);
 }
 
 void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int tileSet) {
@@ -106,21 +106,22 @@ void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int til
 
 }  // namespace
 
-bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory) {
+bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory,
+                   std::string& error) {
   platform::Vga vga;
   bool ok = true;
 
   playScreen(vga, library, 0);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY.png", error);
   playScreen(vga, library, 64);
   blit(vga, 1, 182, 138, 55, 0, 91, 122);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY-SET2-READY.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-SET2-READY.png", error);
   playScreen(vga, library, 0);
   blit(vga, 1, 126, 138, 55, 0, 91, 122);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY-QUIT.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-QUIT.png", error);
   playScreen(vga, library, 0);
   blit(vga, 140, 126, 138, 55, 0, 91, 122);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY-COMPLETE.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-COMPLETE.png", error);
 
   // Game over: the pictures in the play palette with the level and score on them, and the final
   // screen with its message.
@@ -131,7 +132,7 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
     text(vga, 113, 11, "LEVEL: 4", 36);
     text(vga, 207, 11, "SCORE: 12345", 36);
     vga.setVisualPage(1);
-    ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER" + std::to_string(look) + ".png");
+    ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER" + std::to_string(look) + ".png", error);
   }
   playScreen(vga, library, 0);
   vga.setActivePage(0);
@@ -140,7 +141,7 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
   vga.fillRectangle(4, 314, 14, 31);
   text(vga, 113, 11, "LEVEL: 4", 36);
   text(vga, 44, 26, "Game Over  - -  Press Any Key", 36);
-  ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER-FINAL.png");
+  ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER-FINAL.png", error);
 
   vga.setMode(platform::kMode320x200x256);
   show(vga, library, "highscrn.pcx", 0);
@@ -157,7 +158,7 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
     text(vga, 138, y, scores[i], 0);
     text(vga, 267, y, levels[i], 0);
   }
-  ok = ok && save(vga, directory + "/PREVIEW-HIGHSCORES.png");
+  ok = ok && save(vga, directory + "/PREVIEW-HIGHSCORES.png", error);
   return ok;
 }
 
