@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "files/write_file.h"
 #include "library/image_library.h"
 #include "library_fixtures.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "files/write_file.h"
 
 namespace {
 

@@ -247,9 +247,10 @@ TEST(Gamepad, AtTheNamePromptThePadSpellsInPlace) {
   platform::PadKeys pad;
   // Up Up: A then B in its place; Right keeps it; Down from nothing: the last character, a
   // blank; Down again: 9 in its place; Left takes it back; Up: A; Start ends the line.
-  EXPECT_EQ(spelledLine(pad, {PadButton::kUp, PadButton::kUp, PadButton::kRight, PadButton::kDown,
-                              PadButton::kDown, PadButton::kLeft, PadButton::kUp, PadButton::kStart}),
-            "BA|");
+  EXPECT_EQ(
+      spelledLine(pad, {PadButton::kUp, PadButton::kUp, PadButton::kRight, PadButton::kDown,
+                        PadButton::kDown, PadButton::kLeft, PadButton::kUp, PadButton::kStart}),
+      "BA|");
   // Outside the text mode the same buttons are the play keys again.
   EXPECT_EQ(typedBy(pad, {PadButton::kUp}, false)[0].scan, key("Up").scan);
 }
@@ -263,8 +264,8 @@ TEST(Gamepad, AFullNameKeepsItsLastLetterWhateverThePadTries) {
       {"Up twice", {PadButton::kUp, PadButton::kUp}},
       {"Down twice", {PadButton::kDown, PadButton::kDown}},
       {"Up, keep, Up", {PadButton::kUp, PadButton::kRight, PadButton::kUp}},
-      {"Down, South, Down, Up", {PadButton::kDown, PadButton::kSouth, PadButton::kDown,
-                                 PadButton::kUp}},
+      {"Down, South, Down, Up",
+       {PadButton::kDown, PadButton::kSouth, PadButton::kDown, PadButton::kUp}},
   };
   for (const auto& [what, buttons] : table) {
     platform::PadKeys pad;

@@ -40,7 +40,8 @@ bool readOpenFile(int fd, const std::string& path, uint64_t maxBytes, Bytes& out
       error = "reading " + path + " was interrupted";
       return false;
     }
-    const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(kChunkBytes, size - out.size()));
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<uint64_t>(kChunkBytes, size - out.size()));
     const ssize_t got = ::read(fd, chunk, want);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {

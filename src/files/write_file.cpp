@@ -78,8 +78,8 @@ mode_t usualNewFileMode() {
 
 // The file `path` finally names, symbolic links followed, and its status; `exists` false when
 // nothing is there (the file will be created).
-bool resolveTarget(const std::string& path, std::string& target, struct stat& status,
-                   bool& exists, std::string& error) {
+bool resolveTarget(const std::string& path, std::string& target, struct stat& status, bool& exists,
+                   std::string& error) {
   target = path;
   for (int links = 0; links <= kMaxLinksFollowed; ++links) {
     if (::lstat(target.c_str(), &status) != 0) {
@@ -111,7 +111,8 @@ bool resolveTarget(const std::string& path, std::string& target, struct stat& st
 // Why an existing file must not be replaced, or empty when it may.
 std::string refusal(const std::string& path, const struct stat& status) {
   if (!S_ISREG(status.st_mode)) {
-    return path + " is " + describeFileKind(status.st_mode) + ", not a regular file: nothing written";
+    return path + " is " + describeFileKind(status.st_mode) +
+           ", not a regular file: nothing written";
   }
   // Mode bits, not access(): root may write anywhere, but a protected file is meant to stay.
   if ((status.st_mode & 0222) == 0) {

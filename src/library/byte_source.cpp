@@ -1,11 +1,11 @@
 #include "library/byte_source.h"
 
-#include "files/read_file.h"
-#include "files/stop_signals.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
+
+#include "files/read_file.h"
+#include "files/stop_signals.h"
 
 namespace library {
 

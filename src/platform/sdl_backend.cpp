@@ -281,7 +281,8 @@ void SdlBackend::handleTrigger(Machine& machine, uint8_t axis, int16_t value) {
 }
 
 void SdlBackend::pressPad(Machine& machine, PadButton button) {
-  for (const KeyPress& press : padKeys_.pressed(button, machine.vga.mode().text, machine.lineRoom)) {
+  for (const KeyPress& press :
+       padKeys_.pressed(button, machine.vga.mode().text, machine.lineRoom)) {
     if (const std::optional<KeyCode> code = translateKey(press, machine.numLock)) {
       machine.keys.push(*code);
     }

@@ -171,10 +171,9 @@ Settings loadSettings() {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
     const std::string defaults = defaultSettingsText();
-    if (!files::createNewFile(path.string(),
-                              std::span(reinterpret_cast<const uint8_t*>(defaults.data()),
-                                        defaults.size()),
-                              error)) {
+    if (!files::createNewFile(
+            path.string(),
+            std::span(reinterpret_cast<const uint8_t*>(defaults.data()), defaults.size()), error)) {
       std::fprintf(stderr, "quiventa: %s; the defaults are used\n", error.c_str());
     }
     return Settings{};

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "mkres/pcx_encoder.h"
 #include "files/write_file.h"
+#include "mkres/pcx_encoder.h"
 #include "resfile/library_writer.h"
 
 namespace mkres {

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "files/standard_output.h"
+#include "files/write_file.h"
 #include "mkres/artwork.h"
 #include "mkres/fuzz_seeds.h"
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
 #include "platform/frame.h"
 #include "platform/png_file.h"
-#include "files/standard_output.h"
-#include "files/write_file.h"
 #include "resfile/library_writer.h"
 
 // mkres OUTPUT.res [--png DIR]
@@ -83,7 +83,8 @@ int finish(bool written, const std::string& error) {
 }
 
 int wrongCall(const std::string& argument) {
-  if (!argument.empty()) std::fprintf(stderr, "mkres: cannot use argument \"%s\"\n", argument.c_str());
+  if (!argument.empty())
+    std::fprintf(stderr, "mkres: cannot use argument \"%s\"\n", argument.c_str());
   usage(stderr);
   return 2;
 }
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
     return finish(writeImagePng(mkres::drawIcon(), 1, 1, argv[2], error), error);
   }
   if (argc >= 2 && std::string(argv[1]) == "--fuzz-seeds") {
-    if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--fuzz-seeds");
+    if (argc != 3 || !isFileArgument(argv[2]))
+      return wrongCall(argc > 2 ? argv[2] : "--fuzz-seeds");
     return finish(makeFolder(argv[2], error) && mkres::writeFuzzSeeds(argv[2], error), error);
   }
   std::string output;

@@ -1,7 +1,7 @@
+#include "files/write_file.h"
 #include "library/library_lookup.h"
 #include "res/commands.h"
 #include "res/library_file.h"
-#include "files/write_file.h"
 
 namespace restool {
 

@@ -124,7 +124,9 @@ int run(int argc, char** argv) {
     return restool::runList(argv[2], std::cout, std::cerr);
   }
   if (command == "extract") {
-    if (given != 3) return wrongCall("extract takes FILE NAME OUT.pcx, not " + std::to_string(given) + " arguments");
+    if (given != 3)
+      return wrongCall("extract takes FILE NAME OUT.pcx, not " + std::to_string(given) +
+                       " arguments");
     return restool::runExtract(argv[2], argv[3], argv[4], std::cerr);
   }
   if (command == "pack") {

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <set>
 
-#include "res/commands.h"
-#include "res/library_file.h"
-#include "res/pcx_rules.h"
 #include "files/read_file.h"
 #include "files/write_file.h"
 #include "library/pcx_header.h"
+#include "res/commands.h"
+#include "res/library_file.h"
+#include "res/pcx_rules.h"
 #include "resfile/library_writer.h"
 
 namespace restool {

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "files/write_file.h"
 #include "library/image_library.h"
 #include "platform/backend.h"
 #include "platform/frame.h"
@@ -8,7 +9,6 @@
 #include "platform/png_file.h"
 #include "res/commands.h"
 #include "res/library_file.h"
-#include "files/write_file.h"
 
 namespace restool {
 
@@ -49,8 +49,7 @@ int runShow(const ShowRequest& request, std::ostream& out, std::ostream& err) {
     err << "quiventa-res: " << error << '\n';
     return 1;
   }
-  if (!request.rawPath.empty() &&
-      !files::writeFileWhole(request.rawPath, rawScreen(vga), error)) {
+  if (!request.rawPath.empty() && !files::writeFileWhole(request.rawPath, rawScreen(vga), error)) {
     err << "quiventa-res: " << error << '\n';
     return 1;
   }
