@@ -146,7 +146,7 @@ bool writeFileWhole(const std::string& path, std::span<const uint8_t> bytes, std
   const TemporaryFileGuard guard;
   const int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    error = "cannot create a file in " + systemError(directory.string(), errno);
+    error = "cannot write " + systemError(path, errno);
     return false;
   }
   // mkstemp makes the file private: give it the replaced file's bits, or a plain create's.

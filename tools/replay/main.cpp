@@ -86,6 +86,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  files::watchStandardOutput();
   const int status = run(argc, argv);
   // The report is what was asked for: a report cut short is a failure.
   if (!files::finishStandardOutput("quiventa-replay") && status == 0) return 1;

@@ -139,6 +139,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  files::watchStandardOutput();
   const int status = run(argc, argv);
   // What was printed counts as written too.
   if (!files::finishStandardOutput("quiventa-res") && status == 0) return 1;
