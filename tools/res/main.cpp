@@ -33,6 +33,9 @@ void usage(std::FILE* to) {
       "           such entry, -3 not a picture the display accepts) and writes the screen as\n"
       "           PNG, one pixel per screen pixel; --raw also writes the page's colour indices,\n"
       "           width x height bytes from the top row down, then the 768 bytes of the 6-bit DAC\n"
+      "           (an OUT.res that is one of the pictures or an existing PCX picture is refused)\n"
+      "  --help   this text\n"
+      "Files are read only when regular, and written whole or not at all.\n"
       "Exit status: 0 done (show: result 0), 1 failed, 2 wrong call.\n",
       to);
 }
