@@ -2,6 +2,7 @@
 #include <string>
 #include <system_error>
 
+#include "files/standard_output.h"
 #include "game/entry.h"
 #include "library/image_library.h"
 #include "platform/sdl_backend.h"
@@ -28,9 +29,13 @@ int main(int, char**) {
   playerChoices.skippableOpening = settings.skippableOpening;
   platform::SdlBackend backend(settings);
   const platform::AttachedMachine attached(machine, backend);
+  int status = 0;
   try {
-    return runQuiventa();
+    status = runQuiventa();
   } catch (const platform::ProgramExit& exit) {
-    return exit.status;
+    status = exit.status;
   }
+  // The messages the game prints count as output: a lost one is no clean end.
+  if (!files::finishStandardOutput("quiventa") && status == 0) status = 1;
+  return status;
 }

@@ -83,8 +83,10 @@ std::string writeFrameToLookAt(const std::string& fileName) {
   platform::Frame frame;
   platform::renderVisiblePage(platform::machine().vga, frame);
   const std::filesystem::path path = std::filesystem::path(QUIVENTA_BUILD_DIR) / fileName;
-  return platform::writePng(frame, path.string()) ? path.string()
-                                                  : "(" + path.string() + " not written)";
+  std::string error;
+  return platform::writePng(frame, path.string(), error)
+             ? path.string()
+             : "(" + path.string() + " not written: " + error + ")";
 }
 
 struct GoldenGame {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "files/write_file.h"
 #include "library/image_library.h"
 #include "library_fixtures.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "resfile/file_output.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using namespace library_test;
 std::string writeLibrary(const std::string& fileName, const std::vector<uint8_t>& bytes) {
   const std::string path = ::testing::TempDir() + fileName;
   std::string error;
-  EXPECT_TRUE(resfile::writeFileWhole(path, bytes, error)) << error;
+  EXPECT_TRUE(files::writeFileWhole(path, bytes, error)) << error;
   return path;
 }
 

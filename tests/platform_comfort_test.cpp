@@ -186,7 +186,7 @@ std::vector<platform::KeyCode> typedBy(platform::PadKeys& pad,
                                        bool textMode) {
   std::vector<platform::KeyCode> keys;
   for (platform::PadButton button : buttons) {
-    for (const platform::KeyPress& press : pad.pressed(button, textMode)) {
+    for (const platform::KeyPress& press : pad.pressed(button, textMode, 0)) {
       if (const auto code = platform::translateKey(press, true)) keys.push_back(*code);
     }
   }
@@ -220,29 +220,62 @@ TEST(Gamepad, EveryButtonTypesItsKey) {
   }
 }
 
+// The name line the pad spells at the text-mode prompt, kept as the console's line reader keeps
+// it: at most `maxChars` characters, Backspace takes one back, Enter shows as '|'. Each button
+// is pressed with the room the line has at that moment.
+std::string spelledLine(platform::PadKeys& pad, const std::vector<platform::PadButton>& buttons,
+                        int maxChars = 11, std::string line = {}) {
+  for (platform::PadButton button : buttons) {
+    const int room = maxChars - static_cast<int>(line.size());
+    for (const platform::KeyPress& press : pad.pressed(button, true, room)) {
+      const auto code = platform::translateKey(press, true);
+      if (!code) continue;
+      if (code->ascii == 8) {
+        if (!line.empty()) line.pop_back();
+      } else if (code->ascii == 13) {
+        line += '|';
+      } else if (static_cast<int>(line.size()) < maxChars) {
+        line += static_cast<char>(code->ascii);
+      }
+    }
+  }
+  return line;
+}
+
 TEST(Gamepad, AtTheNamePromptThePadSpellsInPlace) {
   using platform::PadButton;
   platform::PadKeys pad;
   // Up Up: A then B in its place; Right keeps it; Down from nothing: the last character, a
   // blank; Down again: 9 in its place; Left takes it back; Up: A; Start ends the line.
-  const std::vector<platform::KeyCode> keys =
-      typedBy(pad,
-              {PadButton::kUp, PadButton::kUp, PadButton::kRight, PadButton::kDown,
-               PadButton::kDown, PadButton::kLeft, PadButton::kUp, PadButton::kStart},
-              true);
-  std::string line;
-  for (const platform::KeyCode& k : keys) {
-    if (k.ascii == 8) {
-      if (!line.empty()) line.pop_back();
-    } else if (k.ascii == 13) {
-      line += '|';
-    } else {
-      line += static_cast<char>(k.ascii);
-    }
-  }
-  EXPECT_EQ(line, "BA|");
+  EXPECT_EQ(
+      spelledLine(pad, {PadButton::kUp, PadButton::kUp, PadButton::kRight, PadButton::kDown,
+                        PadButton::kDown, PadButton::kLeft, PadButton::kUp, PadButton::kStart}),
+      "BA|");
   // Outside the text mode the same buttons are the play keys again.
   EXPECT_EQ(typedBy(pad, {PadButton::kUp}, false)[0].scan, key("Up").scan);
+}
+
+TEST(Gamepad, AFullNameKeepsItsLastLetterWhateverThePadTries) {
+  using platform::PadButton;
+  const std::string full = "ABCDEFGHIJK";  // 11 letters: the prompt's whole field
+  // After the last letter is kept, each way of starting a twelfth one; then one that is kept,
+  // taken back and started again.
+  const std::vector<std::pair<const char*, std::vector<PadButton>>> table = {
+      {"Up twice", {PadButton::kUp, PadButton::kUp}},
+      {"Down twice", {PadButton::kDown, PadButton::kDown}},
+      {"Up, keep, Up", {PadButton::kUp, PadButton::kRight, PadButton::kUp}},
+      {"Down, South, Down, Up",
+       {PadButton::kDown, PadButton::kSouth, PadButton::kDown, PadButton::kUp}},
+  };
+  for (const auto& [what, buttons] : table) {
+    platform::PadKeys pad;
+    EXPECT_EQ(spelledLine(pad, {PadButton::kRight}, 11, full), full) << what;
+    EXPECT_EQ(spelledLine(pad, buttons, 11, full), full) << what;
+  }
+  // Taking the last letter back makes room again: the pad spells the eleventh anew.
+  platform::PadKeys pad;
+  EXPECT_EQ(spelledLine(pad, {PadButton::kLeft, PadButton::kUp, PadButton::kUp}, 11, full),
+            "ABCDEFGHIJB");
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(FrameRendering, PngHoldsThePixelsShown) {
   platform::renderVisiblePage(vga, frame);
   const std::string path =
       (std::filesystem::temp_directory_path() / "quiventa_frame_test.png").string();
-  ASSERT_TRUE(platform::writePng(frame, path));
+  std::string error;
+  ASSERT_TRUE(platform::writePng(frame, path, error)) << error;
   int width = 0;
   int height = 0;
   int channels = 0;

@@ -65,6 +65,21 @@ TEST_F(KitKeys, ConsoleLineInputEndsTheRunWhenNoKeyCanCome) {
   EXPECT_THROW(kit::consoleReadLine(11), platform::ProgramExit);
 }
 
+TEST_F(KitKeys, ConsoleLineInputTellsHowMuchRoomTheLineHasLeft) {
+  kit::setVideoMode(platform::kModeText80x25);
+  EXPECT_EQ(machine.lineRoom, 0);
+  // Waiting for a fourth key of at most four: room for one more (a game controller reads this).
+  for (const char* name : {"a", "b", "Backspace", "c", "d"}) {
+    backend.typeWhenAwaited(*platform::keyCodeFromName(name));
+  }
+  EXPECT_THROW(kit::consoleReadLine(4), platform::ProgramExit);
+  EXPECT_EQ(machine.lineRoom, 1);
+  // A finished line leaves none.
+  backend.typeWhenAwaited(*platform::keyCodeFromName("Enter"));
+  kit::consoleReadLine(4);
+  EXPECT_EQ(machine.lineRoom, 0);
+}
+
 TEST_F(KitKeys, NumLockOnMakesTheKeypadGiveDigits) {
   EXPECT_FALSE(machine.numLock);
   kit::numLockOn();

@@ -133,6 +133,45 @@ TEST_F(ResToolTest, PackWarnsAboutA256ColourPictureWithoutItsPaletteBlock) {
   EXPECT_EQ(readFile(path("new.res")), resfile::buildLibrary({pcxEntry("OLD.PCX", bytes)}));
 }
 
+TEST_F(ResToolTest, PackRefusesAnOutputThatIsAPictureOrOneOfItsInputs) {
+  const std::string menu = writeFile("MENUSCRN.PCX", picture256(8, 4));
+  const std::string sprites = writeFile("SPRITES.PCX", picture256(6, 3));
+  ASSERT_EQ(restool::runPack(path("old.res"), {menu}, err), 0) << err.str();
+  const std::string library = path("old.res");
+  std::filesystem::create_symlink("SPRITES.PCX", path("link.pcx"));
+  const struct {
+    const char* what;
+    std::string output;
+    std::vector<std::string> inputs;
+    std::string message;
+  } table[] = {
+      {"OUT forgotten: the first picture",
+       menu,
+       {sprites},
+       menu + " is a PCX picture, not a library"},
+      {"the library among its inputs",
+       library,
+       {menu, library},
+       library + " is also one of the pictures to pack"},
+      {"an input by another name",
+       path("link.pcx"),
+       {menu, sprites},
+       path("link.pcx") + " is also one of the pictures to pack"},
+  };
+  for (const auto& c : table) {
+    const std::vector<std::string> before = filesInDirectory();
+    const std::vector<uint8_t> kept = readFile(c.output);
+    std::ostringstream said;
+    EXPECT_EQ(restool::runPack(c.output, c.inputs, said), 2) << c.what;
+    EXPECT_NE(said.str().find(c.message + ": nothing written; the library comes first: "
+                                          "quiventa-res pack OUT.res IN.pcx..."),
+              std::string::npos)
+        << c.what << ": " << said.str();
+    EXPECT_EQ(readFile(c.output), kept) << c.what;
+    EXPECT_EQ(filesInDirectory(), before) << c.what;
+  }
+}
+
 TEST_F(ResToolTest, PackSaysWhenAPictureCannotBeRead) {
   EXPECT_EQ(restool::runPack(path("new.res"), {path("MISSING.PCX")}, err), 1);
   EXPECT_NE(err.str().find("cannot open " + path("MISSING.PCX")), std::string::npos);

@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
+#include "files/write_file.h"
 #include "game/entry.h"
 #include "game/game_state.h"
 #include "game/wave_loop.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-bool writeFrame(const std::string& path) {
+bool writeFrame(const std::string& path, std::string& error) {
   const platform::Vga& vga = platform::machine().vga;
   const std::span<const uint8_t> pixels = vga.pagePixels(vga.visualPage());
   const std::span<const uint8_t> dac = vga.dac();
-  std::ofstream file(path, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(pixels.data()),
-             static_cast<std::streamsize>(pixels.size()));
-  file.write(reinterpret_cast<const char*>(dac.data()), static_cast<std::streamsize>(dac.size()));
-  return static_cast<bool>(file);
+  std::vector<uint8_t> bytes(pixels.begin(), pixels.end());
+  bytes.insert(bytes.end(), dac.begin(), dac.end());
+  return files::writeFileWhole(path, bytes, error);
 }
 
 }  // namespace
@@ -112,8 +111,9 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
     ++step;
     if (options.trace) out << risingStepLine(step) << '\n';
     for (const FrameRequest& frame : options.frames) {
-      if (frame.risingStep == step && !writeFrame(frame.path)) {
-        error = "cannot write the frame file " + frame.path;
+      std::string frameError;
+      if (frame.risingStep == step && !writeFrame(frame.path, frameError)) {
+        if (framesWritten) error = "cannot write the frame: " + frameError;
         framesWritten = false;
       }
     }
@@ -135,5 +135,12 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
   gameObservers = GameObservers{};
   out.flush();
   if (!framesWritten) return 2;
+  for (const FrameRequest& frame : options.frames) {
+    if (frame.risingStep > step) {
+      error = "no frame written to " + frame.path + ": the run ended after rising step " +
+              std::to_string(step) + ", before step " + std::to_string(frame.risingStep);
+      return 2;
+    }
+  }
   return status;
 }

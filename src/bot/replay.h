@@ -44,5 +44,6 @@ std::string highScoresText();
 
 // Runs the program from a fresh machine and fresh globals until it exits or waits for a key the
 // script does not have; writes the report to `out`. The program's exit status, or 2 with a
-// message in `error` when the script or a frame file is unusable.
+// message in `error` when the script is unusable, a frame file cannot be written or a frame's
+// rising step never comes.
 int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error);

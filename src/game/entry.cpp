@@ -1,10 +1,14 @@
 #include "game/entry.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "files/read_file.h"
 #include "game/game_state.h"
 #include "game/library_file.h"
 #include "game/wave_loop.h"
@@ -36,8 +40,16 @@ bool libraryFileOpens() {
   const std::filesystem::path directory = std::filesystem::current_path(error);
   std::string where = error ? std::string("the current directory") : directory.string();
   if (!kit::libraryDataDirectory().empty()) where += " or in " + kit::libraryDataDirectory();
-  std::fprintf(stderr, "quiventa: cannot open the image library \"%s\" in %s\n",
-               kGameLibraryFileName, where.c_str());
+  // Something there that is no regular file (a directory, a FIFO, a device) is named as such.
+  std::string reason;
+  struct stat status {};
+  if (::lstat(kGameLibraryFileName, &status) == 0) {
+    const int fd = files::openRegularFile(kGameLibraryFileName, reason);
+    if (fd >= 0) ::close(fd);
+    if (!reason.empty()) reason.insert(0, ": ");
+  }
+  std::fprintf(stderr, "quiventa: cannot open the image library \"%s\" in %s%s\n",
+               kGameLibraryFileName, where.c_str(), reason.c_str());
   std::fflush(stderr);
   return false;
 }

@@ -4,16 +4,28 @@
 #include <climits>
 #include <cstring>
 
+#include "files/read_file.h"
+#include "files/stop_signals.h"
+
 namespace library {
+
+FileSource::FileSource(std::FILE* file) : file_(file), size_(files::openFileSize(file)) {}
 
 bool FileSource::seek(uint64_t offset) {
   if (file_ == nullptr || offset > static_cast<uint64_t>(LONG_MAX)) return false;
-  return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return false;
+  position_ = offset;
+  return true;
 }
 
 std::size_t FileSource::read(std::span<uint8_t> buffer) {
-  if (file_ == nullptr || buffer.empty()) return 0;
-  return std::fread(buffer.data(), 1, buffer.size(), file_);
+  // SIGINT or SIGTERM end a long walk as if the file ended here.
+  if (file_ == nullptr || buffer.empty() || position_ >= size_ || files::stopRequested()) return 0;
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<uint64_t>(buffer.size(), size_ - position_));
+  const std::size_t got = std::fread(buffer.data(), 1, want, file_);
+  position_ += got;
+  return got;
 }
 
 bool MemorySource::seek(uint64_t offset) {

@@ -17,15 +17,18 @@ class ByteSource {
   virtual std::size_t read(std::span<uint8_t> buffer) = 0;
 };
 
-// A read-only file; the caller keeps the FILE open while the source is used.
+// A read-only regular file; the caller keeps the FILE open while the source is used. Reads end
+// at the size the file had when the source was made, so a walk over it always ends.
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(std::FILE* file) : file_(file) {}
+  explicit FileSource(std::FILE* file);
   bool seek(uint64_t offset) override;
   std::size_t read(std::span<uint8_t> buffer) override;
 
  private:
   std::FILE* file_;
+  uint64_t size_ = 0;
+  uint64_t position_ = 0;
 };
 
 // Bytes the caller owns and keeps alive.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "files/read_file.h"
 #include "library/byte_source.h"
 #include "library/show_picture.h"
 #include "platform/backend.h"
@@ -19,13 +20,15 @@ constexpr int kMaxOpenFiles = 8;
 std::array<std::FILE*, kMaxOpenFiles> openFiles{};
 std::string dataDirectory;
 
+// Only a regular file opens: a FIFO, a device or a directory counts as no file at all.
 std::FILE* openForReading(const char* fileName) {
-  if (std::FILE* file = std::fopen(fileName, "rb")) return file;
+  std::string error;
+  if (files::OpenFile file = files::openRegularStream(fileName, error)) return file.release();
   const std::string_view name = fileName;
   if (dataDirectory.empty() || name.empty() || name.find('/') != std::string_view::npos) {
     return nullptr;
   }
-  return std::fopen((dataDirectory + "/" + fileName).c_str(), "rb");
+  return files::openRegularStream(dataDirectory + "/" + fileName, error).release();
 }
 
 std::FILE* fileFor(int16_t handle) {

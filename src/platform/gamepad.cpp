@@ -59,20 +59,22 @@ KeyPress typed(char c) {
 
 }  // namespace
 
-std::vector<KeyPress> PadKeys::pressed(PadButton button, bool textMode) {
-  if (textMode) return spell(button);
+std::vector<KeyPress> PadKeys::pressed(PadButton button, bool textMode, int lineRoom) {
+  if (textMode) return spell(button, lineRoom);
   letter_ = -1;
   const PadKey* key = find(button);
   if (key == nullptr) return {};
   return {key->press};
 }
 
-std::vector<KeyPress> PadKeys::spell(PadButton button) {
+std::vector<KeyPress> PadKeys::spell(PadButton button, int lineRoom) {
   const int count = static_cast<int>(kSpelling.size());
   std::vector<KeyPress> presses;
   switch (button) {
     case PadButton::kUp:
     case PadButton::kDown:
+      // A full line takes no new letter: the one the pad would then step is a kept one.
+      if (letter_ < 0 && lineRoom <= 0) return presses;
       if (letter_ >= 0) presses.push_back(plain(PcKey::kBackspace));
       if (button == PadButton::kUp) {
         letter_ = (letter_ + 1) % count;

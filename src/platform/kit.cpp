@@ -158,8 +158,11 @@ void consoleWrite(std::string_view text) {
 std::string consoleReadLine(int maxChars) {
   std::string line;
   for (;;) {
+    // A game controller spelling the line must know when it is full.
+    machine().lineRoom = maxChars - static_cast<int>(line.size());
     const KeyCode key = readKey();
     if (key.ascii == platform::ascii::kEnter) {
+      machine().lineRoom = 0;
       consoleWrite("\n");
       return line;
     }

@@ -19,6 +19,8 @@ struct Machine {
   Speaker speaker;
   PortableRandom random;
   uint64_t polls = 0;  // keyboard polls made so far
+  // While the console reads a line: how many more characters it takes; 0 otherwise.
+  int lineRoom = 0;
 };
 
 }  // namespace platform

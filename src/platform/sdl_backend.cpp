@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "files/stop_signals.h"
 #include "platform/frame_changes.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_keys.h"
@@ -76,6 +77,9 @@ std::string SdlBackend::tryOpenDisplay() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return std::string("no display: ") + SDL_GetError();
   }
+  // SDL's handlers only queue a quit for the next event pump; a long read of the image library
+  // must hear SIGINT and SIGTERM too, and end early.
+  files::watchStopSignals();
   // SDL falls back to drivers that draw nowhere; for a player that is no display at all.
   const std::string_view driver = SDL_GetCurrentVideoDriver();
   if (driver == "offscreen" || driver == "dummy") {
@@ -290,7 +294,8 @@ void SdlBackend::handleTrigger(Machine& machine, uint8_t axis, int16_t value) {
 }
 
 void SdlBackend::pressPad(Machine& machine, PadButton button) {
-  for (const KeyPress& press : padKeys_.pressed(button, machine.vga.mode().text)) {
+  for (const KeyPress& press :
+       padKeys_.pressed(button, machine.vga.mode().text, machine.lineRoom)) {
     if (const std::optional<KeyCode> code = translateKey(press, machine.numLock)) {
       machine.keys.push(*code);
       report_.keyArrived();

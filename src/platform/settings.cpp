@@ -1,12 +1,18 @@
 #include "platform/settings.h"
 
+#include <sys/stat.h>
+
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <span>
 #include <system_error>
 #include <utility>
+
+#include "files/read_file.h"
+#include "files/write_file.h"
 
 namespace platform {
 
@@ -29,12 +35,24 @@ bool parseInt(std::string_view text, int low, int high, int& out) {
   return true;
 }
 
-// Sets `out` to the value named by `text`, one of the two names given.
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Sets `out` to the value named by `text` (in any case: "Yes" and "YES" are "yes"), one of the
+// two names given.
 template <typename Value>
 bool parseChoice(std::string_view text, std::pair<std::string_view, Value> first,
                  std::pair<std::string_view, Value> second, Value& out) {
   for (const auto& [name, value] : {first, second}) {
-    if (text == name) {
+    if (equalIgnoringCase(text, name)) {
       out = value;
       return true;
     }
@@ -65,8 +83,22 @@ bool apply(std::string_view name, std::string_view value, Settings& settings) {
 
 }  // namespace
 
+std::string quotedSettingsLine(std::string_view line) {
+  std::string quoted = "\"";
+  for (std::size_t i = 0; i < line.size() && i < kQuotedLineChars; ++i) {
+    const char c = line[i];
+    // Printable ASCII only: a terminal never sees an escape sequence or a stray byte from a file.
+    quoted += (c >= ' ' && c <= '~') ? c : '?';
+  }
+  quoted += line.size() > kQuotedLineChars ? "\"..." : "\"";
+  return quoted;
+}
+
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings) {
   Settings settings;
+  // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no part of a line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   int lineNumber = 0;
   while (!text.empty()) {
     const auto end = text.find('\n');
@@ -81,8 +113,8 @@ Settings parseSettings(std::string_view text, std::vector<std::string>& warnings
         equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(equals + 1));
     // A failed apply leaves the setting as it was: its default, or an earlier good line's value.
     if (equals == std::string_view::npos || !apply(name, value, settings)) {
-      warnings.push_back("line " + std::to_string(lineNumber) + ": \"" + std::string(line) +
-                         "\" is not a setting or value this version knows; it is ignored");
+      warnings.push_back("line " + std::to_string(lineNumber) + ": " + quotedSettingsLine(line) +
+                         " is not a setting or value this version knows; it is ignored");
     }
   }
   return settings;
@@ -132,22 +164,29 @@ std::filesystem::path settingsPath() {
 Settings loadSettings() {
   const std::filesystem::path path = settingsPath();
   if (path.empty()) return Settings{};
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream created(path, std::ios::binary);
-    created << defaultSettingsText();
-    if (!created) {
-      std::fprintf(stderr, "quiventa: cannot write the settings file %s; the defaults are used\n",
-                   path.c_str());
+  std::string text;
+  std::string error;
+  if (!files::readWholeFile(path.string(), kMaxSettingsBytes, text, error)) {
+    struct stat status {};
+    const bool absent = ::lstat(path.c_str(), &status) != 0 && errno == ENOENT;
+    if (!absent) {
+      // The player's own file is never replaced: it may hold settings worth keeping.
+      std::fprintf(stderr, "quiventa: %s; the defaults are used and the file is left as it is\n",
+                   error.c_str());
+      return Settings{};
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    const std::string defaults = defaultSettingsText();
+    if (!files::createNewFile(
+            path.string(),
+            std::span(reinterpret_cast<const uint8_t*>(defaults.data()), defaults.size()), error)) {
+      std::fprintf(stderr, "quiventa: %s; the defaults are used\n", error.c_str());
     }
     return Settings{};
   }
-  std::ostringstream text;
-  text << file.rdbuf();
   std::vector<std::string> warnings;
-  const Settings settings = parseSettings(text.str(), warnings);
+  const Settings settings = parseSettings(text, warnings);
   for (const std::string& warning : warnings) {
     std::fprintf(stderr, "quiventa: %s, %s\n", path.c_str(), warning.c_str());
   }

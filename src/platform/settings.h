@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,9 +29,17 @@ struct Settings {
   bool skippableOpening = false;
 };
 
-// The settings a text holds. A line is "name = value"; '#' starts a comment. An unknown name or
-// a bad value adds a warning and is ignored, so that setting keeps its default.
+// The settings a text holds. A line is "name = value"; '#' starts a comment; a byte-order mark
+// before the first line is skipped; the words of a choice (yes, no, sharp, ...) count in any
+// case. An unknown name or a bad value adds a warning, with the line's number and the line
+// quoted, and is ignored, so that setting keeps its default.
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings);
+
+// How much of a bad line a warning quotes.
+inline constexpr std::size_t kQuotedLineChars = 80;
+// `line` in double quotes for a message: printable ASCII kept, any other byte shown as '?', cut
+// after kQuotedLineChars characters ("..." follows the quotes then).
+std::string quotedSettingsLine(std::string_view line);
 
 // The text of a settings file with every setting at its default, each explained.
 std::string defaultSettingsText();
@@ -39,9 +48,12 @@ std::string defaultSettingsText();
 // $HOME/.config/quiventa/settings.conf; empty when neither variable is set.
 std::filesystem::path settingsPath();
 
-// Reads the settings file, creating it with the defaults on first run. Problems (a file that
-// cannot be read or created, bad values) are warned about on standard error; the game always
-// starts.
+// A settings file is a few hundred bytes; one larger than this is not read.
+inline constexpr uint64_t kMaxSettingsBytes = 64 * 1024;
+
+// Reads the settings file, creating it with the defaults on first run when nothing is there.
+// Problems (a file that cannot be read or created, bad values) are warned about on standard
+// error; a file that cannot be read is left as it is. The game always starts.
 Settings loadSettings();
 
 }  // namespace platform

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "library/picture_names.h"
+#include "files/write_file.h"
 #include "mkres/pcx_encoder.h"
-#include "resfile/file_output.h"
 #include "resfile/library_writer.h"
 
 namespace mkres {
@@ -37,7 +37,7 @@ LibraryEntry entry(const char* name, std::vector<uint8_t> data) {
 
 }  // namespace
 
-bool writeFuzzSeeds(const std::string& directory) {
+bool writeFuzzSeeds(const std::string& directory, std::string& error) {
   const Palette palette = rampPalette();
   PcxOptions crossing;
   crossing.runsCrossLines = true;
@@ -71,8 +71,7 @@ bool writeFuzzSeeds(const std::string& directory) {
     std::vector<uint8_t> bytes = {seed.control, 0x35};
     const std::vector<uint8_t> library = buildLibrary(seed.entries);
     bytes.insert(bytes.end(), library.begin(), library.end());
-    std::string error;
-    if (!resfile::writeFileWhole(directory + "/" + seed.file, bytes, error)) return false;
+    if (!files::writeFileWhole(directory + "/" + seed.file, bytes, error)) return false;
   }
   return true;
 }

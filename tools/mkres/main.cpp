@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "files/standard_output.h"
+#include "files/write_file.h"
 #include "mkres/artwork.h"
 #include "mkres/fuzz_seeds.h"
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
 #include "platform/frame.h"
 #include "platform/png_file.h"
-#include "resfile/file_output.h"
 #include "resfile/library_writer.h"
 
 // mkres OUTPUT.res [--png DIR]
@@ -21,7 +22,8 @@
 namespace {
 
 // The picture in its own palette, every pixel repeated scaleX times across and scaleY down.
-bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const std::string& path) {
+bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const std::string& path,
+                   std::string& error) {
   platform::Frame frame;
   frame.width = picture.image.width;
   frame.height = picture.image.height;
@@ -37,13 +39,14 @@ bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const 
   }
   platform::Frame enlarged;
   platform::enlargeFrame(frame, scaleX, scaleY, enlarged);
-  return platform::writePng(enlarged, path);
+  return platform::writePng(enlarged, path, error);
 }
 
-bool writePicturePng(const mkres::Picture& picture, const std::string& directory) {
+bool writePicturePng(const mkres::Picture& picture, const std::string& directory,
+                     std::string& error) {
   return writeImagePng(picture, picture.image.width <= 320 ? 2 : 1,
                        picture.image.height <= 200 ? 2 : 1,
-                       directory + "/" + resfile::upperCase(picture.name) + ".png");
+                       directory + "/" + resfile::upperCase(picture.name) + ".png", error);
 }
 
 void usage(std::FILE* to) {
@@ -62,24 +65,50 @@ bool isFileArgument(const std::string& argument) {
   return !argument.empty() && argument[0] != '-';
 }
 
+// A folder for the files asked for, made with its parents when missing.
+bool makeFolder(const std::string& directory, std::string& error) {
+  std::error_code failure;
+  std::filesystem::create_directories(directory, failure);
+  if (!failure) return true;
+  error = "cannot make the folder " + directory + ": " + failure.message();
+  return false;
+}
+
+// The status of a run that wrote files: 0 only when every file was written and standard output
+// took all it was given.
+int finish(bool written, const std::string& error) {
+  if (!written) std::fprintf(stderr, "mkres: %s\n", error.c_str());
+  const bool outputKept = files::finishStandardOutput("mkres");
+  return written && outputKept ? 0 : 1;
+}
+
+int wrongCall(const std::string& argument) {
+  if (!argument.empty())
+    std::fprintf(stderr, "mkres: cannot use argument \"%s\"\n", argument.c_str());
+  usage(stderr);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--help") {
     usage(stdout);
-    return 0;
+    return files::finishStandardOutput("mkres") ? 0 : 1;
   }
-  if (argc == 3 && std::string(argv[1]) == "--icon" && isFileArgument(argv[2])) {
-    return writeImagePng(mkres::drawIcon(), 1, 1, argv[2]) ? 0 : 1;
+  std::string error;
+  if (argc >= 2 && std::string(argv[1]) == "--icon") {
+    if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--icon");
+    return finish(writeImagePng(mkres::drawIcon(), 1, 1, argv[2], error), error);
   }
-  if (argc == 3 && std::string(argv[1]) == "--fuzz-seeds" && isFileArgument(argv[2])) {
-    std::filesystem::create_directories(argv[2]);
-    return mkres::writeFuzzSeeds(argv[2]) ? 0 : 1;
+  if (argc >= 2 && std::string(argv[1]) == "--fuzz-seeds") {
+    if (argc != 3 || !isFileArgument(argv[2]))
+      return wrongCall(argc > 2 ? argv[2] : "--fuzz-seeds");
+    return finish(makeFolder(argv[2], error) && mkres::writeFuzzSeeds(argv[2], error), error);
   }
   std::string output;
   std::string pngDirectory;
-  bool wrongCall = argc < 2 || !isFileArgument(argv[1]);
-  for (int i = 1; i < argc && !wrongCall; ++i) {
+  for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--png" && i + 1 < argc && pngDirectory.empty() &&
         isFileArgument(argv[i + 1])) {
@@ -87,32 +116,20 @@ int main(int argc, char** argv) {
     } else if (output.empty() && isFileArgument(argument)) {
       output = argument;
     } else {
-      wrongCall = true;
+      return wrongCall(argument);
     }
   }
-  if (wrongCall) {
-    usage(stderr);
-    return 2;
-  }
+  if (output.empty()) return wrongCall("");
+  // The folder first: nothing is written when the PNGs asked for could not be.
+  if (!pngDirectory.empty() && !makeFolder(pngDirectory, error)) return finish(false, error);
   const std::vector<mkres::Picture> pictures = mkres::drawAllPictures();
   const std::vector<uint8_t> library = mkres::buildGameLibrary(pictures);
-  std::string error;
-  if (!resfile::writeFileWhole(output, library, error)) {
-    std::fprintf(stderr, "mkres: %s\n", error.c_str());
-    return 1;
-  }
+  if (!files::writeFileWhole(output, library, error)) return finish(false, error);
   if (!pngDirectory.empty()) {
-    std::filesystem::create_directories(pngDirectory);
     for (const mkres::Picture& picture : pictures) {
-      if (!writePicturePng(picture, pngDirectory)) {
-        std::fprintf(stderr, "mkres: cannot write a PNG into %s\n", pngDirectory.c_str());
-        return 1;
-      }
+      if (!writePicturePng(picture, pngDirectory, error)) return finish(false, error);
     }
-    if (!mkres::writePreviews(library, pngDirectory)) {
-      std::fprintf(stderr, "mkres: cannot write the previews into %s\n", pngDirectory.c_str());
-      return 1;
-    }
+    if (!mkres::writePreviews(library, pngDirectory, error)) return finish(false, error);
   }
-  return 0;
+  return finish(true, error);
 }

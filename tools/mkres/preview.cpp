@@ -58,7 +58,7 @@ void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
   vga.drawText(s);
 }
 
-bool save(const platform::Vga& vga, const std::string& path) {
+bool save(const platform::Vga& vga, const std::string& path, std::string& error) {
   platform::Frame frame;
   platform::renderVisiblePage(vga, frame);
   // Doubled in both directions for a comfortable look.
@@ -72,7 +72,7 @@ bool save(const platform::Vga& vga, const std::string& path) {
           frame.argb[static_cast<std::size_t>(y / 2) * frame.width + x / 2];
     }
   }
-  return platform::writePng(big, path);
+  return platform::writePng(big, path, error);
 }
 
 void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int tileSet) {
@@ -117,21 +117,22 @@ void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int til
 
 }  // namespace
 
-bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory) {
+bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory,
+                   std::string& error) {
   platform::Vga vga;
   bool ok = true;
 
   playScreen(vga, library, 0);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY.png", error);
   playScreen(vga, library, 64);
   putBox(vga, kGetReadyBox);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY-SET2-READY.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-SET2-READY.png", error);
   playScreen(vga, library, 0);
   putBox(vga, kQuitBox);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY-QUIT.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-QUIT.png", error);
   playScreen(vga, library, 0);
   putBox(vga, kLevelCompleteBox);
-  ok = ok && save(vga, directory + "/PREVIEW-PLAY-COMPLETE.png");
+  ok = ok && save(vga, directory + "/PREVIEW-PLAY-COMPLETE.png", error);
 
   // Game over: the pictures in the play palette with the level and score on them, and the final
   // screen with its message.
@@ -142,7 +143,7 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
     text(vga, kWaveTextX, kInfoTextY, "LEVEL: 4", kInfoTextColour);
     text(vga, kScoreTextX, kInfoTextY, "SCORE: 12345", kInfoTextColour);
     vga.setVisualPage(1);
-    ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER" + std::to_string(look) + ".png");
+    ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER" + std::to_string(look) + ".png", error);
   }
   playScreen(vga, library, 0);
   vga.setActivePage(0);
@@ -151,7 +152,7 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
   fill(vga, kGameOverQueueBlackout);
   text(vga, kWaveTextX, kInfoTextY, "LEVEL: 4", kInfoTextColour);
   text(vga, kGameOverMessageX, kGameOverMessageY, "Game Over  - -  Press Any Key", kInfoTextColour);
-  ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER-FINAL.png");
+  ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER-FINAL.png", error);
 
   vga.setMode(platform::kMode320x200x256);
   show(vga, library, library::kHighScoresPicture, 0);
@@ -168,7 +169,7 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
     text(vga, kHighScoreScoreX, y, scores[i], 0);
     text(vga, kHighScoreLevelX, y, levels[i], 0);
   }
-  ok = ok && save(vga, directory + "/PREVIEW-HIGHSCORES.png");
+  ok = ok && save(vga, directory + "/PREVIEW-HIGHSCORES.png", error);
   return ok;
 }
 

@@ -8,6 +8,8 @@
 // PNGs for review.
 namespace mkres {
 
-bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory);
+// False, with `error` saying why, when one cannot be written.
+bool writePreviews(const std::vector<uint8_t>& library, const std::string& directory,
+                   std::string& error);
 
 }  // namespace mkres

@@ -4,24 +4,31 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "bot/replay.h"
+#include "files/read_file.h"
+#include "files/standard_output.h"
 
 namespace {
 
-void usage() {
+// Key scripts are a few kilobytes of text; anything far larger is not one.
+constexpr uint64_t kMaxKeyScriptBytes = 64u << 20;
+
+void usage(std::FILE* to) {
   std::fputs(
       "usage: quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...\n"
       "  --seed N        the 16-bit seed (0 to 65535)\n"
       "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read\n"
       "  --trace         one line per rising step, and the high-score table when shown\n"
       "  --frame N FILE  after rising step N, the visible page's indices and the DAC to FILE\n"
-      "The program runs from the current directory, which must hold quiventa.res.\n",
-      stderr);
+      "  --help          this text\n"
+      "The program runs from the current directory, which must hold quiventa.res.\n"
+      "Exit status: the program's own (0 after a normal quit), or 2 when the call, the key\n"
+      "script or a frame is wrong (a frame file not written, a frame's step never reached),\n"
+      "1 when standard output cannot take the report.\n",
+      to);
 }
 
 bool parseNumber(const char* text, uint64_t max, uint64_t& value) {
@@ -30,9 +37,11 @@ bool parseNumber(const char* text, uint64_t max, uint64_t& value) {
   return result.ec == std::errc{} && result.ptr == end && end != text && value <= max;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    usage(stdout);
+    return 0;
+  }
   ReplayOptions options;
   bool haveSeed = false;
   const char* keysPath = nullptr;
@@ -53,26 +62,33 @@ int main(int argc, char** argv) {
       i += 2;
     } else {
       std::fprintf(stderr, "quiventa-replay: cannot use argument \"%s\"\n", argv[i]);
-      usage();
+      usage(stderr);
       return 2;
     }
   }
   if (!haveSeed || keysPath == nullptr) {
-    usage();
+    std::fprintf(stderr, "quiventa-replay: %s\n",
+                 haveSeed ? "--keys FILE is missing" : "--seed N is missing");
+    usage(stderr);
     return 2;
   }
-  std::ifstream keys(keysPath);
-  if (!keys) {
-    std::fprintf(stderr, "quiventa-replay: cannot read the key script %s\n", keysPath);
-    return 2;
-  }
-  std::ostringstream script;
-  script << keys.rdbuf();
-  options.keyScript = script.str();
-
   std::string error;
+  if (!files::readWholeFile(keysPath, kMaxKeyScriptBytes, options.keyScript, error)) {
+    std::fprintf(stderr, "quiventa-replay: cannot read the key script: %s\n", error.c_str());
+    return 2;
+  }
   const int status = runReplay(options, std::cout, error);
   std::cout.flush();
   if (!error.empty()) std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  files::watchStandardOutput();
+  const int status = run(argc, argv);
+  // The report is what was asked for: a report cut short is a failure.
+  if (!files::finishStandardOutput("quiventa-replay") && status == 0) return 1;
   return status;
 }

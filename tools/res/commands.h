@@ -18,7 +18,8 @@ int runExtract(const std::string& libraryPath, const std::string& name,
                const std::string& outputPath, std::ostream& err);
 
 // A library of the given PCX files, each stored under its file name in upper case. Every picture
-// is checked before anything is written; a failed pack leaves `outputPath` as it was.
+// is checked before anything is written; a failed pack leaves `outputPath` as it was. An output
+// that is one of the pictures or an existing PCX picture is a wrong call: status 2.
 int runPack(const std::string& outputPath, const std::vector<std::string>& picturePaths,
             std::ostream& err);
 

@@ -1,7 +1,7 @@
+#include "files/write_file.h"
 #include "library/library_lookup.h"
 #include "res/commands.h"
 #include "res/library_file.h"
-#include "resfile/file_output.h"
 
 namespace restool {
 
@@ -26,7 +26,7 @@ int runExtract(const std::string& libraryPath, const std::string& name,
         << " is cut short: " << data.size() << " of " << entry.header.length << " bytes\n";
     return 1;
   }
-  if (!resfile::writeFileWhole(outputPath, data, error)) {
+  if (!files::writeFileWhole(outputPath, data, error)) {
     err << "quiventa-res: " << error << '\n';
     return 1;
   }

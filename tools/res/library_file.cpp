@@ -1,22 +1,12 @@
 #include "res/library_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <limits>
 
 namespace restool {
 
 OpenFile openForReading(const std::string& path, std::string& error) {
-  OpenFile file(std::fopen(path.c_str(), "rb"));
-  if (!file) error = "cannot open " + path + ": " + std::strerror(errno);
-  return file;
-}
-
-uint64_t fileSize(std::FILE* file) {
-  if (std::fseek(file, 0, SEEK_END) != 0) return 0;
-  const long size = std::ftell(file);
-  return size > 0 ? static_cast<uint64_t>(size) : 0;
+  return files::openRegularStream(path, error);
 }
 
 std::vector<uint8_t> readBytes(library::ByteSource& source, uint64_t offset, uint64_t length) {
@@ -34,21 +24,8 @@ std::vector<uint8_t> readBytes(library::ByteSource& source, uint64_t offset, uin
 }
 
 bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  OpenFile file = openForReading(path, error);
-  if (!file) return false;
-  const uint64_t size = fileSize(file.get());
   // Anything larger cannot be an entry; reading it would only fill memory.
-  if (size > std::numeric_limits<uint32_t>::max()) {
-    error = path + ": too large for a library entry (more than 4 GiB)";
-    return false;
-  }
-  library::FileSource source(file.get());
-  bytes = readBytes(source, 0, size);
-  if (bytes.size() != size || std::ferror(file.get())) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
+  return files::readWholeFile(path, std::numeric_limits<uint32_t>::max(), bytes, error);
 }
 
 std::string printableName(const library::LibraryEntryHeader& header) {

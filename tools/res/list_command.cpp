@@ -70,7 +70,7 @@ int runList(const std::string& libraryPath, std::ostream& out, std::ostream& err
     err << "quiventa-res: " << error << '\n';
     return 1;
   }
-  const uint64_t size = fileSize(file.get());
+  const uint64_t size = files::openFileSize(file.get());
   library::FileSource source(file.get());
   // The same walk as the game's lookup: header, data, header, ... to the end of the file.
   uint64_t position = 0;

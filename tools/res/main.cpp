@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/standard_output.h"
 #include "platform/video_mode.h"
 #include "res/commands.h"
 
@@ -32,13 +33,22 @@ void usage(std::FILE* to) {
       "           such entry, -3 not a picture the display accepts) and writes the screen as\n"
       "           PNG, one pixel per screen pixel; --raw also writes the page's colour indices,\n"
       "           width x height bytes from the top row down, then the 768 bytes of the 6-bit DAC\n"
+      "           (an OUT.res that is one of the pictures or an existing PCX picture is refused)\n"
+      "  --help   this text\n"
+      "Files are read only when regular, and written whole or not at all.\n"
       "Exit status: 0 done (show: result 0), 1 failed, 2 wrong call.\n",
       to);
 }
 
-int wrongCall() {
+// A wrong call: what was wrong, then how to call.
+int wrongCall(const std::string& why) {
+  std::fprintf(stderr, "quiventa-res: %s\n", why.c_str());
   usage(stderr);
   return 2;
+}
+
+int cannotUse(const std::string& argument) {
+  return wrongCall("cannot use argument \"" + argument + "\"");
 }
 
 // File and entry arguments never start with '-': a mistyped option must not become a file.
@@ -70,7 +80,10 @@ bool parseFlags(const char* text, int16_t& flags) {
 }
 
 int show(int argc, char** argv) {
-  if (argc < 4 || !isPlainArgument(argv[2]) || !isPlainArgument(argv[3])) return wrongCall();
+  if (argc < 4) return wrongCall("show needs FILE, NAME, --mode and --png");
+  for (int i : {2, 3}) {
+    if (!isPlainArgument(argv[i])) return cannotUse(argv[i]);
+  }
   restool::ShowRequest request;
   request.libraryPath = argv[2];
   request.name = argv[3];
@@ -78,7 +91,7 @@ int show(int argc, char** argv) {
   bool haveFlags = false;
   for (int i = 4; i < argc; ++i) {
     const std::string option = argv[i];
-    if (i + 1 >= argc) return wrongCall();
+    if (i + 1 >= argc) return wrongCall("\"" + option + "\" needs a value after it");
     const char* value = argv[++i];
     if (option == "--mode" && !haveMode && parseMode(value, request.mode)) {
       haveMode = true;
@@ -89,32 +102,49 @@ int show(int argc, char** argv) {
     } else if (option == "--raw" && request.rawPath.empty() && isPlainArgument(value)) {
       request.rawPath = value;
     } else {
-      return wrongCall();
+      return wrongCall("cannot use \"" + option + " " + value + "\"");
     }
   }
-  if (!haveMode || request.pngPath.empty()) return wrongCall();
+  if (!haveMode) return wrongCall("show needs --mode");
+  if (request.pngPath.empty()) return wrongCall("show needs --png");
   return restool::runShow(request, std::cout, std::cerr);
+}
+
+int run(int argc, char** argv) {
+  if (argc < 2) return wrongCall("no command given");
+  const std::string command = argv[1];
+  if (command == "--help") {
+    usage(stdout);
+    return 0;
+  }
+  if (command == "show") return show(argc, argv);
+  for (int i = 2; i < argc; ++i) {
+    if (!isPlainArgument(argv[i])) return cannotUse(argv[i]);
+  }
+  const int given = argc - 2;
+  if (command == "list") {
+    if (given != 1) return wrongCall("list takes one FILE, not " + std::to_string(given));
+    return restool::runList(argv[2], std::cout, std::cerr);
+  }
+  if (command == "extract") {
+    if (given != 3)
+      return wrongCall("extract takes FILE NAME OUT.pcx, not " + std::to_string(given) +
+                       " arguments");
+    return restool::runExtract(argv[2], argv[3], argv[4], std::cerr);
+  }
+  if (command == "pack") {
+    if (given < 2) return wrongCall("pack takes OUT.res and at least one IN.pcx");
+    return restool::runPack(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::cerr);
+  }
+  return wrongCall("unknown command \"" + command + "\"");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-    usage(stdout);
-    return 0;
-  }
-  if (argc < 2) return wrongCall();
-  const std::string command = argv[1];
-  for (int i = 2; i < argc && command != "show"; ++i) {
-    if (!isPlainArgument(argv[i])) return wrongCall();
-  }
-  if (command == "list" && argc == 3) return restool::runList(argv[2], std::cout, std::cerr);
-  if (command == "extract" && argc == 5) {
-    return restool::runExtract(argv[2], argv[3], argv[4], std::cerr);
-  }
-  if (command == "pack" && argc >= 4) {
-    return restool::runPack(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::cerr);
-  }
-  if (command == "show") return show(argc, argv);
-  return wrongCall();
+  files::watchStandardOutput();
+  const int status = run(argc, argv);
+  // What was printed counts as written too.
+  if (!files::finishStandardOutput("quiventa-res") && status == 0) return 1;
+  return status;
 }

@@ -1,16 +1,53 @@
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
+#include "files/read_file.h"
+#include "files/write_file.h"
+#include "library/pcx_header.h"
 #include "res/commands.h"
 #include "res/library_file.h"
 #include "res/pcx_rules.h"
-#include "resfile/file_output.h"
 #include "resfile/library_writer.h"
 
 namespace restool {
 
+namespace {
+
+// Why `outputPath` must not become the library, or empty: an OUT forgotten on the command line
+// makes the first picture the output, and packing would turn it into a library of the others.
+std::string outputRefusal(const std::string& outputPath,
+                          const std::vector<std::string>& picturePaths) {
+  struct stat output {};
+  if (::stat(outputPath.c_str(), &output) != 0) return {};
+  for (const std::string& path : picturePaths) {
+    struct stat input {};
+    if (::stat(path.c_str(), &input) == 0 && input.st_dev == output.st_dev &&
+        input.st_ino == output.st_ino) {
+      return outputPath + " is also one of the pictures to pack";
+    }
+  }
+  std::string error;
+  uint8_t start[3] = {};
+  if (OpenFile file = files::openRegularStream(outputPath, error);
+      file && std::fread(start, 1, sizeof start, file.get()) == sizeof start &&
+      start[0] == library::kPcxManufacturer && start[2] == 1) {
+    return outputPath + " is a PCX picture, not a library";
+  }
+  return {};
+}
+
+}  // namespace
+
 int runPack(const std::string& outputPath, const std::vector<std::string>& picturePaths,
             std::ostream& err) {
+  if (const std::string refusal = outputRefusal(outputPath, picturePaths); !refusal.empty()) {
+    err << "quiventa-res: " << refusal << ": nothing written; the library comes first: "
+        << "quiventa-res pack OUT.res IN.pcx...\n";
+    return 2;
+  }
   std::vector<resfile::LibraryEntry> entries;
   std::set<std::string> names;
   bool refused = false;
@@ -52,7 +89,7 @@ int runPack(const std::string& outputPath, const std::vector<std::string>& pictu
     return 1;
   }
   std::string error;
-  if (!resfile::writeFileWhole(outputPath, resfile::buildLibrary(entries), error)) {
+  if (!files::writeFileWhole(outputPath, resfile::buildLibrary(entries), error)) {
     err << "quiventa-res: " << error << '\n';
     return 1;
   }

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "files/write_file.h"
 #include "library/image_library.h"
 #include "platform/backend.h"
 #include "platform/frame.h"
@@ -8,7 +9,6 @@
 #include "platform/png_file.h"
 #include "res/commands.h"
 #include "res/library_file.h"
-#include "resfile/file_output.h"
 
 namespace restool {
 
@@ -45,12 +45,11 @@ int runShow(const ShowRequest& request, std::ostream& out, std::ostream& err) {
   const platform::Vga& vga = machine.vga;
   platform::Frame frame;
   platform::renderVisiblePage(vga, frame);
-  if (!platform::writePng(frame, request.pngPath)) {
-    err << "quiventa-res: cannot write " << request.pngPath << '\n';
+  if (!platform::writePng(frame, request.pngPath, error)) {
+    err << "quiventa-res: " << error << '\n';
     return 1;
   }
-  if (!request.rawPath.empty() &&
-      !resfile::writeFileWhole(request.rawPath, rawScreen(vga), error)) {
+  if (!request.rawPath.empty() && !files::writeFileWhole(request.rawPath, rawScreen(vga), error)) {
     err << "quiventa-res: " << error << '\n';
     return 1;
   }
