@@ -27,10 +27,5 @@ int main(int, char**) {
   const platform::Settings settings = platform::loadSettings();
   playerChoices.skippableOpening = settings.skippableOpening;
   platform::SdlBackend backend(settings);
-  const platform::AttachedMachine attached(machine, backend);
-  try {
-    return runQuiventa();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.status;
-  }
+  return runQuiventaOn(machine, backend).status;
 }

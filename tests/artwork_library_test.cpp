@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/library_file.h"
 #include "library/byte_source.h"
+#include "library/library_file.h"
 #include "library/library_lookup.h"
 #include "library/show_picture.h"
 #include "mkres/artwork.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "game/game_state.h"
 #include "library_directory.h"
 #include "platform/keyboard.h"
 #include "platform/video_mode.h"
 #include "reliability_support.h"
+#include "rules/game_state.h"
 
 namespace {
 

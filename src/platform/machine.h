@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/file_table.h"
 #include "platform/keyboard.h"
 #include "platform/portable_random.h"
 #include "platform/speaker.h"
@@ -10,7 +11,8 @@
 
 namespace platform {
 
-// The emulated PC the game runs on. Pure state: nothing here knows about windows or audio.
+// The emulated PC the game runs on. Pure state: nothing here knows about windows or audio. The
+// files it has open are its own, and close with it.
 struct Machine {
   Vga vga;
   KeyBuffer keys;
@@ -19,6 +21,7 @@ struct Machine {
   Speaker speaker;
   PortableRandom random;
   uint64_t polls = 0;  // keyboard polls made so far
+  FileTable files;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "screens/boxes.h"
 
-#include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "platform/kit.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "screens/help.h"
 
-#include "game/game_state.h"
-#include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "game/game_state.h"
-#include "game/library_file.h"
-#include "game/wave_loop.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "platform/kit.h"
+#include "rules/game_observers.h"
+#include "rules/game_state.h"
 
 HighScoreTable highScoreTable;
 
