@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/key_code.h"
 #include "rules/game_observers.h"
