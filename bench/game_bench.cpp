@@ -11,13 +11,14 @@
 
 #include "bot/bot.h"
 #include "game/entry.h"
-#include "game/game_state.h"
+#include "game/program_reset.h"
 #include "game/wave_loop.h"
-#include "game/wells.h"
 #include "library_directory.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 #include "screens/play_layout.h"
 #include "screens/play_screen.h"
 
@@ -98,16 +99,11 @@ void BM_BotGamePasses(benchmark::State& state) {
   double rss = 0.0;
   uint16_t seed = 1;
   for (auto _ : state) {
-    resetGameGlobals();
     platform::Machine machine;
     platform::HeadlessBackend backend(seed++);
     attachBot(backend, 1);
     gameObservers.gameEnded = [&] { rss = std::max(rss, residentMegabytes()); };
-    const platform::AttachedMachine attached(machine, backend);
-    try {
-      runQuiventa();
-    } catch (const platform::ProgramExit&) {
-    }
+    runQuiventaOn(machine, backend);
     passes += machine.polls;
   }
   state.counters["passes_per_s"] =

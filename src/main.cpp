@@ -28,13 +28,7 @@ int main(int, char**) {
   const platform::Settings settings = platform::loadSettings();
   playerChoices.skippableOpening = settings.skippableOpening;
   platform::SdlBackend backend(settings);
-  const platform::AttachedMachine attached(machine, backend);
-  int status = 0;
-  try {
-    status = runQuiventa();
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
-  }
+  int status = runQuiventaOn(machine, backend).status;
   // The messages the game prints count as output: a lost one is no clean end.
   if (!files::finishStandardOutput("quiventa") && status == 0) status = 1;
   return status;

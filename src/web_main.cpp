@@ -5,13 +5,7 @@
 int main(int, char**) {
   platform::Machine machine;
   platform::WebBackend backend;
-  const platform::AttachedMachine attached(machine, backend);
-  int status = 0;
-  try {
-    status = runQuiventa();
-  } catch (const platform::ProgramExit& exit) {
-    status = exit.status;
-  }
+  const int status = runQuiventaOn(machine, backend).status;
   backend.programEnded(status);
   return status;
 }

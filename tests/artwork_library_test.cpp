@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/library_file.h"
 #include "library/byte_source.h"
+#include "library/library_file.h"
 #include "library/library_lookup.h"
 #include "library/picture_names.h"
 #include "library/show_picture.h"

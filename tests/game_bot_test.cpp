@@ -5,6 +5,7 @@
 #include "bot/bot.h"
 #include "bot/replay.h"
 #include "game/entry.h"
+#include "game/program_reset.h"
 #include "game_test_support.h"
 
 namespace {
@@ -43,12 +44,8 @@ BotGame playBotGames(uint16_t seed, int games) {
     lastScore = 20;
     lastLevel = 0;
   };
-  const platform::AttachedMachine attached(machine, backend);
-  try {
-    result.status = runQuiventa();
-  } catch (const platform::ProgramExit& exit) {
-    result.status = 100 + exit.status;
-  }
+  const ProgramEnd end = runQuiventaOn(machine, backend);
+  result.status = end.byExit ? 100 + end.status : end.status;
   resetGameGlobals();
   return result;
 }

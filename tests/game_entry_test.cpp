@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/entry.h"
+#include "game/program_reset.h"
 #include "game_test_support.h"
 #include "library/image_library.h"
 #include "platform/keyboard.h"
@@ -18,11 +19,8 @@ class Entry : public ::testing::Test {
     for (const char* name : names) backend_.typeWhenAwaited(*platform::keyCodeFromName(name));
   }
   int run() {
-    try {
-      return runQuiventa();
-    } catch (const platform::ProgramExit& exit) {
-      return 100 + exit.status;  // the script ran out while the program waited
-    }
+    const ProgramEnd end = runQuiventaOn(machine_, backend_);
+    return end.byExit ? 100 + end.status : end.status;  // the script ran out while it waited
   }
   std::vector<platform::SpeakerEvent> tones() const {
     std::vector<platform::SpeakerEvent> on;
@@ -118,23 +116,31 @@ TEST_F(Entry, SeedsFromTheLowSixteenBitsOfTheCalendarTime) {
 
 TEST_F(Entry, StartJingleSoundsBeforeEveryGameWhateverTheSoundSwitch) {
   gametest::LibraryDirectory library;
-  gameState.soundOn = 0;
-  // Each game is quit at its second poll.
+  // The first game switches the sound off at its first poll; each game is quit at its second
+  // poll, and its quit step still makes all 16 passes.
+  backend_.typeBeforePoll(1, *platform::keyCodeFromName("T"));
   backend_.typeBeforePoll(2, *platform::keyCodeFromName("Esc"));
-  // After each game: a key for game over, an empty name, a key for the table.
-  type({"s", "y", "Enter", "Enter", "Enter", "Q"});
+  backend_.typeBeforePoll(18, *platform::keyCodeFromName("Esc"));
+  // Each game: S, Y to confirm the quit, then a key for game over, an empty name, a key for the
+  // table.
+  type({"s", "y", "Enter", "Enter", "Enter", "s", "y", "Enter", "Enter", "Enter", "Q"});
   EXPECT_EQ(run(), 0);
-  const std::vector<platform::SpeakerEvent> on = tones();
-  ASSERT_EQ(on.size(), 4u);
-  for (const platform::SpeakerEvent& event : on) {
-    EXPECT_EQ(event.divisor, platform::speakerDivisor(440));
+  EXPECT_EQ(gameState.soundOn, 0);
+  const std::vector<platform::SpeakerEvent> all = tones();
+  std::vector<platform::SpeakerEvent> on;
+  for (const platform::SpeakerEvent& event : all) {
+    if (event.divisor == platform::speakerDivisor(440)) on.push_back(event);
   }
+  ASSERT_EQ(on.size(), 8u);
+  // The second game's jingle, with the sound switched off, is the last thing heard.
+  on.erase(on.begin(), on.begin() + 4);
+  EXPECT_EQ(on.back().cycles, all.back().cycles);
   // 2 ticks of tone, 1 of rest, 1, 1, 1, 1, then 4 ticks.
   const auto tick = [](uint64_t cycles) { return cycles / platform::kCyclesPerTick; };
   EXPECT_EQ(tick(on[1].cycles) - tick(on[0].cycles), 3u);
   EXPECT_EQ(tick(on[2].cycles) - tick(on[1].cycles), 2u);
   EXPECT_EQ(tick(on[3].cycles) - tick(on[2].cycles), 2u);
-  EXPECT_EQ(platform::machine().polls, 16u);  // the quit step still made all its passes
+  EXPECT_EQ(platform::machine().polls, 32u);
 }
 
 TEST_F(Entry, AGameLeftAloneEndsWhenAllWellsAreBlockedAndTheMenuReturns) {

@@ -11,6 +11,7 @@
 #include "bot/bot.h"
 #include "bot/replay.h"
 #include "game/entry.h"
+#include "game/program_reset.h"
 #include "game_test_support.h"
 #include "platform/frame.h"
 #include "platform/keyboard.h"
@@ -330,13 +331,7 @@ TEST_F(Replay, DISABLED_RecordBotGameKeys) {
   platform::HeadlessBackend backend(2024);
   BotRecord record;
   attachBot(backend, 1, &record);
-  {
-    const platform::AttachedMachine attached(machine, backend);
-    try {
-      runQuiventa();
-    } catch (const platform::ProgramExit&) {
-    }
-  }
+  runQuiventaOn(machine, backend);
   resetGameGlobals();
   std::ofstream(kGoldenDir / "bot_game.keys") << record.script;
 }

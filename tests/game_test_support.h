@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "game/game_state.h"
+#include "game/program_reset.h"
 #include "game/wave_loop.h"
-#include "game/wells.h"
 #include "library_directory.h"
 #include "platform/backend.h"
 #include "platform/font8x8.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 #include "screens/play_layout.h"
 
 namespace gametest {

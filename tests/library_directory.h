@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "game/library_file.h"
+#include "library/library_file.h"
 
 namespace gametest {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "game/game_state.h"
 #include "library/picture_names.h"
 #include "library_directory.h"
 #include "platform/keyboard.h"
 #include "platform/video_mode.h"
 #include "reliability_support.h"
 #include "resfile/library_writer.h"
+#include "rules/game_state.h"
 
 namespace {
 

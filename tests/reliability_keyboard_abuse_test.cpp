@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "bot/bot.h"
-#include "game/game_state.h"
 #include "game/wave_loop.h"
-#include "game/wells.h"
 #include "library_directory.h"
 #include "platform/keyboard.h"
 #include "reliability_support.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 
 namespace {
 

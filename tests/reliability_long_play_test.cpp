@@ -8,11 +8,11 @@
 #include <cstddef>
 
 #include "bot/bot.h"
-#include "game/game_state.h"
 #include "game/wave_loop.h"
-#include "game/wells.h"
 #include "library_directory.h"
 #include "reliability_support.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUIVENTA_ASAN 1

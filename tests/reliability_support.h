@@ -11,14 +11,15 @@
 
 #include "bot/bot.h"
 #include "game/entry.h"
-#include "game/game_state.h"
-#include "game/library_file.h"
+#include "game/program_reset.h"
 #include "game/wave_loop.h"
-#include "game/wells.h"
+#include "library/library_file.h"
 #include "mkres/artwork.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "resfile/library_writer.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 
 // Helpers for the tests that abuse the program: damaged libraries, the window closed anywhere,
 // keys typed at random, long play. One place for the lead to adapt.
@@ -93,13 +94,9 @@ class ProgramUnderTest {
   ProgramUnderTest& operator=(const ProgramUnderTest&) = delete;
 
   int run() {
-    const platform::AttachedMachine attached(machine, backend);
-    try {
-      return runQuiventa();
-    } catch (const platform::ProgramExit& exit) {
-      endedByExit = true;
-      return exit.status;
-    }
+    const ProgramEnd end = runQuiventaOn(machine, backend);
+    endedByExit = end.byExit;
+    return end.status;
   }
 
   platform::Machine machine;

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "bot/bot.h"
-#include "game/game_state.h"
 #include "game/wave_loop.h"
 #include "library_directory.h"
 #include "platform/keyboard.h"
 #include "platform/video_mode.h"
 #include "reliability_support.h"
+#include "rules/game_state.h"
 
 namespace {
 

@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "game/entry.h"
-#include "game/game_state.h"
-#include "game/library_file.h"
+#include "game/program_reset.h"
 #include "game/wave_loop.h"
 #include "library/byte_source.h"
+#include "library/library_file.h"
 #include "library/show_picture.h"
 #include "platform/backend.h"
 #include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/vga.h"
+#include "rules/game_state.h"
 
 // Helpers for the screens around the game: reference pictures from the build's library and a
 // log of what the monitor showed.
@@ -85,11 +86,8 @@ class ProgramRun : public ::testing::Test {
   void TearDown() override { resetGameGlobals(); }
   // The exit status, or 100 + status when the run ended while the program waited for a key.
   int run() {
-    try {
-      return runQuiventa();
-    } catch (const platform::ProgramExit& exit) {
-      return 100 + exit.status;
-    }
+    const ProgramEnd end = runQuiventaOn(machine_, backend_);
+    return end.byExit ? 100 + end.status : end.status;
   }
 
   platform::Machine machine_;

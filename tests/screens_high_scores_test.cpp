@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bot/replay.h"
+#include "game/program_reset.h"
 #include "game_test_support.h"
 #include "library/picture_names.h"
 #include "platform/keyboard.h"

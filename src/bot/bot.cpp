@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "game/game_state.h"
-#include "game/rules_trial.h"
-#include "game/wells.h"
 #include "platform/keyboard.h"
+#include "rules/game_state.h"
+#include "rules/rules_trial.h"
+#include "rules/wells.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include "files/write_file.h"
 #include "game/entry.h"
-#include "game/game_state.h"
 #include "game/wave_loop.h"
-#include "game/wells.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 #include "screens/high_scores.h"
 
 namespace {
@@ -100,7 +100,6 @@ std::string highScoresText() {
 }
 
 int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error) {
-  resetGameGlobals();
   platform::Machine machine;
   platform::HeadlessBackend backend(options.seed);
   if (!typeKeyScript(options.keyScript, backend, error)) return 2;
@@ -123,15 +122,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
   if (options.trace) gameObservers.highScoresShown = [&] { out << highScoresText(); };
 
   if (options.prepare) options.prepare(backend);
-  int status = 0;
-  {
-    const platform::AttachedMachine attached(machine, backend);
-    try {
-      status = runQuiventa();
-    } catch (const platform::ProgramExit& exit) {
-      status = exit.status;
-    }
-  }
+  const int status = runQuiventaOn(machine, backend).status;
   gameObservers = GameObservers{};
   out.flush();
   if (!framesWritten) return 2;

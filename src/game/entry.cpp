@@ -9,12 +9,13 @@
 #include <system_error>
 
 #include "files/read_file.h"
-#include "game/game_state.h"
-#include "game/library_file.h"
+#include "game/program_reset.h"
 #include "game/wave_loop.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
 #include "screens/help.h"
 #include "screens/high_scores.h"
 #include "screens/opening.h"
@@ -78,8 +79,6 @@ void mainMenu() {
   }
 }
 
-}  // namespace
-
 int runQuiventa() {
   if (kit::testVideoMode(platform::kMode320x400x256, 2) == 0) {
     std::fputs("This program requires a 320 ", stdout);
@@ -106,4 +105,30 @@ int runQuiventa() {
 
   kit::setVideoMode(savedVideoMode);
   return 0;
+}
+
+// Closes every file the run left open, whatever ended it.
+class OpenFilesClosed {
+ public:
+  explicit OpenFilesClosed(platform::Machine& machine) : machine_(machine) {}
+  ~OpenFilesClosed() { machine_.files.closeAll(); }
+  OpenFilesClosed(const OpenFilesClosed&) = delete;
+  OpenFilesClosed& operator=(const OpenFilesClosed&) = delete;
+
+ private:
+  platform::Machine& machine_;
+};
+
+}  // namespace
+
+ProgramEnd runQuiventaOn(platform::Machine& machine, platform::Backend& backend) {
+  resetProgramRecords();
+  savedVideoMode = 0;
+  const platform::AttachedMachine attached(machine, backend);
+  const OpenFilesClosed filesClosed(machine);
+  try {
+    return {.status = runQuiventa()};
+  } catch (const platform::ProgramExit& exit) {
+    return {.status = exit.status, .byExit = true};
+  }
 }

@@ -1,8 +1,8 @@
 #include "game/wave_loop.h"
 
-#include "game/game_state.h"
-#include "game/wells.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 #include "screens/boxes.h"
 #include "screens/game_over.h"
 #include "screens/help.h"
@@ -11,7 +11,6 @@
 #include "sound/sounds.h"
 
 WaveLoopState waveLoop;
-GameObservers gameObservers;
 
 namespace {
 constexpr int32_t kStartScore = 20;  // a game starts with 20 points, not 0

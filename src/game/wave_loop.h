@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/key_code.h"
+#include "rules/game_observers.h"
 
 // One game: levels of ten waves of ten spawn attempts, rising steps, keyboard passes, score.
 
@@ -17,14 +17,6 @@ struct WaveLoopState {
 };
 
 extern WaveLoopState waveLoop;
-
-// Where a replay, a test or a bot looks on without taking part. Empty by default.
-struct GameObservers {
-  std::function<void()> risingStepDone;   // after a rising step's keyboard passes
-  std::function<void()> gameEnded;        // when a game ends, before the game-over sequence
-  std::function<void()> highScoresShown;  // the table's rows are drawn; its key is not yet read
-};
-extern GameObservers gameObservers;
 
 // Called by the main menu on S; returns after the high-score table.
 void playGame();

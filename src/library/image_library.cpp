@@ -1,6 +1,5 @@
 #include "library/image_library.h"
 
-#include <array>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -10,14 +9,12 @@
 #include "library/show_picture.h"
 #include "platform/backend.h"
 
-// The kit's image add-on on top of the emulated machine: handles are small numbers from 1 up,
-// each naming one file opened for reading.
+// The kit's image add-on on top of the emulated machine: handles are the machine's file handles,
+// so whatever a run leaves open closes with the run's machine.
 namespace kit {
 
 namespace {
 
-constexpr int kMaxOpenFiles = 8;
-std::array<std::FILE*, kMaxOpenFiles> openFiles{};
 std::string dataDirectory;
 
 // Only a regular file opens: a FIFO, a device or a directory counts as no file at all.
@@ -31,21 +28,11 @@ std::FILE* openForReading(const char* fileName) {
   return files::openRegularStream(dataDirectory + "/" + fileName, error).release();
 }
 
-std::FILE* fileFor(int16_t handle) {
-  if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
-  return openFiles[handle - 1];
-}
-
 }  // namespace
 
 int16_t openLibraryFile(const char* fileName) {
   if (fileName == nullptr) return 0;
-  for (int slot = 0; slot < kMaxOpenFiles; ++slot) {
-    if (openFiles[slot] != nullptr) continue;
-    openFiles[slot] = openForReading(fileName);
-    return openFiles[slot] != nullptr ? static_cast<int16_t>(slot + 1) : 0;
-  }
-  return 0;
+  return platform::machine().files.add(openForReading(fileName));
 }
 
 void setLibraryDataDirectory(std::string directory) {
@@ -57,7 +44,7 @@ const std::string& libraryDataDirectory() {
 }
 
 int16_t showLibraryPicture(const char* name, int16_t flags, int16_t handle) {
-  std::FILE* file = fileFor(handle);
+  std::FILE* file = platform::machine().files.file(handle);
   // A handle that names no open file cannot be positioned at its start.
   if (file == nullptr) return library::kRewindFailed;
   library::FileSource source(file);
@@ -65,10 +52,7 @@ int16_t showLibraryPicture(const char* name, int16_t flags, int16_t handle) {
 }
 
 int16_t closeLibraryFile(int16_t handle) {
-  if (std::FILE* file = fileFor(handle)) {
-    std::fclose(file);
-    openFiles[handle - 1] = nullptr;
-  }
+  platform::machine().files.close(handle);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/clock.h"
+#include "platform/file_table.h"
 #include "platform/keyboard.h"
 #include "platform/portable_random.h"
 #include "platform/speaker.h"
@@ -10,7 +11,8 @@
 
 namespace platform {
 
-// The emulated PC the game runs on. Pure state: nothing here knows about windows or audio.
+// The emulated PC the game runs on. Pure state: nothing here knows about windows or audio. The
+// files it has open are its own, and close with it.
 struct Machine {
   Vga vga;
   KeyBuffer keys;
@@ -21,6 +23,7 @@ struct Machine {
   uint64_t polls = 0;  // keyboard polls made so far
   // While the console reads a line: how many more characters it takes; 0 otherwise.
   int lineRoom = 0;
+  FileTable files;
 };
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #include "screens/game_over.h"
 
-#include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "platform/kit.h"
 #include "screens/play_layout.h"

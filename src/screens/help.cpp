@@ -1,10 +1,10 @@
 #include "screens/help.h"
 
-#include "game/game_state.h"
-#include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.h"
-#include "game/library_file.h"
-#include "game/wave_loop.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "platform/kit.h"
+#include "rules/game_observers.h"
+#include "rules/game_state.h"
 #include "screens/high_score_layout.h"
 
 HighScoreTable highScoreTable;

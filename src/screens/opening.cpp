@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "platform/kit.h"
 #include "screens/player_choices.h"

@@ -4,12 +4,12 @@
 #include <span>
 #include <string_view>
 
-#include "game/game_state.h"
-#include "game/library_file.h"
-#include "game/wells.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 #include "screens/play_layout.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/game_state.h"
-#include "game/wells.h"
+#include "rules/game_state.h"
+#include "rules/wells.h"
 
 // Lets a player think ahead with the game's own rules: while a trial lives, moves and rising
 // steps can be made freely, silent and with no screen; when it ends, everything the rules write

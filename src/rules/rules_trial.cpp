@@ -1,4 +1,4 @@
-#include "game/rules_trial.h"
+#include "rules/rules_trial.h"
 
 #include <algorithm>
 #include <iterator>

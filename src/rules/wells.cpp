@@ -1,7 +1,7 @@
-#include "game/wells.h"
+#include "rules/wells.h"
 
-#include "game/game_state.h"
 #include "platform/kit.h"
+#include "rules/game_state.h"
 #include "sound/sounds.h"
 
 Well wells[kWellCount + 1];

@@ -18,8 +18,3 @@ struct GameState {
 };
 
 extern GameState gameState;
-
-// Puts every global of the game (state, wells, patterns, queue, the rules' hooks, wave loop and
-// its observers, high scores, sound sequences) back to its program-start value, so that one process
-// can run many programs.
-void resetGameGlobals();

@@ -1,0 +1,3 @@
+#include "rules/game_observers.h"
+
+GameObservers gameObservers;

@@ -1,0 +1,3 @@
+#include "rules/game_state.h"
+
+GameState gameState;
