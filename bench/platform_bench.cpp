@@ -3,10 +3,10 @@
 #include <array>
 
 #include "platform/backend.h"
-#include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/vga.h"
+#include "platform/video/frame.h"
 
 namespace {
 

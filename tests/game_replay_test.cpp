@@ -11,8 +11,8 @@
 #include "bot/replay.h"
 #include "game/entry.h"
 #include "game_test_support.h"
-#include "platform/frame.h"
 #include "platform/keyboard.h"
+#include "platform/video/frame.h"
 #include "screens/high_scores.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/frame_changes.h"
 #include "platform/keyboard.h"
 #include "platform/sdl_keys.h"
+#include "platform/video/frame_changes.h"
 
 namespace platform {
 

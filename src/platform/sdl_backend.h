@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/speaker_synth.h"
 #include "platform/backend.h"
-#include "platform/frame.h"
 #include "platform/gamepad.h"
 #include "platform/sdl_presenter.h"
 #include "platform/settings.h"
-#include "platform/speaker_synth.h"
+#include "platform/video/frame.h"
 
 struct SDL_Window;
 struct _SDL_GameController;

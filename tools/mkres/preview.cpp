@@ -6,9 +6,9 @@
 
 #include "library/byte_source.h"
 #include "library/show_picture.h"
-#include "platform/frame.h"
-#include "platform/png_file.h"
 #include "platform/vga.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "platform/video_mode.h"
 #include "screens/play_layout.h"
 

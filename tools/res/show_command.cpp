@@ -2,10 +2,10 @@
 
 #include "library/image_library.h"
 #include "platform/backend.h"
-#include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
-#include "platform/png_file.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "res/commands.h"
 #include "res/library_file.h"
 #include "resfile/file_output.h"
