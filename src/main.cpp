@@ -6,6 +6,7 @@
 #include "library/image_library.h"
 #include "platform/sdl_backend.h"
 #include "platform/settings.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ int main(int, char**) {
   kit::setLibraryDataDirectory(dataDirectory());
   platform::Machine machine;
   // The command line is ignored, as the game always did; comfort settings come from a file.
-  platform::SdlBackend backend(platform::loadSettings());
+  const platform::Settings settings = platform::loadSettings();
+  playerChoices.skippableOpening = settings.skippableOpening;
+  platform::SdlBackend backend(settings);
   const platform::AttachedMachine attached(machine, backend);
   try {
     return runQuiventa();

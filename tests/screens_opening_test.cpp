@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/opening.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -146,6 +147,29 @@ TEST_F(Opening, KeysTypedDuringItWaitForTheMenu) {
   EXPECT_EQ(firstWaitLevel, 1);
   EXPECT_GT(firstPollTick, openingTicks());
   EXPECT_EQ(next, answers.size());
+}
+
+// With the skippable opening chosen, each key ends the picture on view, fade and all, and is used
+// up: three keys bring the menu at once, and the menu's first read finds the buffer empty.
+TEST_F(Opening, ASkippableOpeningEndsAPictureAtEachKeyAndUsesTheKeyUp) {
+  playerChoices.skippableOpening = true;
+  backend_.typeAtTick(10, {' ', 0});   // during the splash
+  backend_.typeAtTick(60, {' ', 0});   // while the title is held
+  backend_.typeAtTick(130, {' ', 0});  // while the credits are held
+  uint32_t menuTick = 0;
+  std::size_t keysAtMenu = 99;
+  backend_.onAwaitKey([&](platform::Machine& machine) {
+    menuTick = machine.clock.ticks();
+    keysAtMenu = machine.keys.size();
+    machine.keys.push({'Q', 0});
+    return true;
+  });
+  const int status = run();
+  playerChoices = PlayerChoices{};
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(keysAtMenu, 0u);
+  EXPECT_GE(menuTick, 130u);
+  EXPECT_LT(menuTick, 140u);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/sdl_keys.h"
+#include "platform/sdl_window_manager.h"
 #include "platform/video/frame_changes.h"
 
 namespace platform {
@@ -80,9 +81,16 @@ std::string SdlBackend::tryOpenDisplay() {
   if (driver == "offscreen" || driver == "dummy") {
     return "no display: SDL found only its \"" + std::string(driver) + "\" video driver";
   }
-  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             settings_.windowWidth, settings_.windowHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // A window larger than the display would put its title bar out of reach.
+  int width = settings_.windowWidth;
+  int height = settings_.windowHeight;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  window_ = SDL_CreateWindow("QUIVENTA", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                             height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_ == nullptr) {
     return std::string("cannot create the window: ") + SDL_GetError();
   }
@@ -219,6 +227,11 @@ void SdlBackend::retrace(Machine& machine) {
 
 void SdlBackend::awaitKey(Machine& machine) {
   advanceToNextRetrace(machine, *this);
+  if (machine.keys.empty()) report_.awaitingKey();
+}
+
+void SdlBackend::beforePoll(Machine&, uint64_t) {
+  report_.polled();
 }
 
 void SdlBackend::pumpEvents(Machine& machine) {
@@ -280,6 +293,7 @@ void SdlBackend::pressPad(Machine& machine, PadButton button) {
   for (const KeyPress& press : padKeys_.pressed(button, machine.vga.mode().text)) {
     if (const std::optional<KeyCode> code = translateKey(press, machine.numLock)) {
       machine.keys.push(*code);
+      report_.keyArrived();
     }
   }
 }
@@ -294,31 +308,50 @@ void SdlBackend::handleKey(Machine& machine, const SDL_Event& event) {
   const std::optional<KeyPress> press = pressForKey(sym);
   if (!press) return;
   const std::optional<KeyCode> code = translateKey(*press, machine.numLock);
-  if (code) machine.keys.push(*code);  // typematic repeats arrive as further presses
+  if (!code) return;
+  machine.keys.push(*code);  // typematic repeats arrive as further presses
+  report_.keyArrived();
 }
 
 void SdlBackend::setFullscreen(bool on) {
   if (on == fullscreen_) return;
-  // A borderless window over the whole display: it fills the screen with or without a window
-  // manager, where the desktop full-screen mode without one scales into an unchanged window.
   if (on) {
     SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
     SDL_GetWindowSize(window_, &windowedPlace_.w, &windowedPlace_.h);
-    SDL_Rect display{};
-    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowResizable(window_, SDL_FALSE);
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
-    SDL_RaiseWindow(window_);
+    // The desktop's full screen where a window manager offers it: the manager covers the screen
+    // and gives the window back its place. Without that offer the state would only scale the
+    // picture inside an unchanged window, so the window is laid over the display by hand: with
+    // no manager it has no frame; a manager that keeps its frame (twm) has it above the screen.
+    coveredByHand_ = !windowManagerDoesFullscreen(window_);
+    if (!coveredByHand_) {
+      if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+    } else {
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
+      SDL_SetWindowResizable(window_, SDL_FALSE);
+      // The size first: SDL places a resized window again from where it thinks it is.
+      SDL_SetWindowSize(window_, display.w, display.h);
+      placeWindow(display.x, display.y);
+      SDL_RaiseWindow(window_);
+    }
   } else {
-    SDL_SetWindowBordered(window_, SDL_TRUE);
-    SDL_SetWindowResizable(window_, SDL_TRUE);
+    if (!coveredByHand_) {
+      SDL_SetWindowFullscreen(window_, 0);
+    } else {
+      SDL_SetWindowResizable(window_, SDL_TRUE);
+    }
     SDL_SetWindowSize(window_, windowedPlace_.w, windowedPlace_.h);
-    SDL_SetWindowPosition(window_, windowedPlace_.x, windowedPlace_.y);
+    placeWindow(windowedPlace_.x, windowedPlace_.y);
   }
   fullscreen_ = on;
   windowNeedsPaint_ = true;
+}
+
+void SdlBackend::placeWindow(int x, int y) {
+  // SDL_GetWindowPosition tells where the window's own pixels are; a manager that keeps its
+  // frame to itself puts the frame there instead, and the window would come back lower.
+  const WindowFrame frame = unaccountedFrame(window_);
+  SDL_SetWindowPosition(window_, x - frame.left, y - frame.top);
 }
 
 void SdlBackend::present(const Machine& machine) {
@@ -351,6 +384,7 @@ void SdlBackend::present(const Machine& machine) {
                                             : changedBands(shownFrame_, frame_, 8);
   presenter_.show(frame_, changes, windowNeedsPaint_, dacColour(vga, 0));
   windowNeedsPaint_ = false;
+  report_.shown(vga);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/gamepad.h"
 #include "platform/sdl_presenter.h"
 #include "platform/settings.h"
+#include "platform/state_report.h"
 #include "platform/video/frame.h"
 
 struct SDL_Window;
@@ -35,6 +36,7 @@ class SdlBackend final : public Backend {
   void passTime(Machine& machine, uint64_t cycles) override;
   void retrace(Machine& machine) override;
   void awaitKey(Machine& machine) override;
+  void beforePoll(Machine& machine, uint64_t poll) override;
 
  private:
   using WallClock = std::chrono::steady_clock;
@@ -49,6 +51,8 @@ class SdlBackend final : public Backend {
   void handleTrigger(Machine& machine, uint8_t axis, int16_t value);
   void pressPad(Machine& machine, PadButton button);
   void setFullscreen(bool on);
+  // Puts the window's own pixels (not its frame) at (x, y).
+  void placeWindow(int x, int y);
   void present(const Machine& machine);
   void feedSpeaker(Machine& machine);
   WallClock::time_point wallTimeOf(uint64_t cycles) const;
@@ -60,6 +64,7 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SdlPresenter presenter_;
   bool fullscreen_ = false;
+  bool coveredByHand_ = false;  // full screen without a window manager's help
   struct {
     int x = 0, y = 0, w = 0, h = 0;
   } windowedPlace_;
@@ -83,6 +88,8 @@ class SdlBackend final : public Backend {
   std::mutex audioMutex_;
   std::unique_ptr<SpeakerSynth> synth_;
   std::atomic<int64_t> cycleZeroWallNs_{0};  // the game's clock for the audio thread
+
+  StateReport report_ = StateReport::fromEnvironment();
 };
 
 }  // namespace platform

@@ -57,6 +57,9 @@ bool apply(std::string_view name, std::string_view value, Settings& settings) {
   if (name == "window_width") return parseInt(value, 320, 16384, settings.windowWidth);
   if (name == "window_height") return parseInt(value, 200, 16384, settings.windowHeight);
   if (name == "volume") return parseInt(value, 0, 100, settings.volumePercent);
+  if (name == "opening") {
+    return parseChoice(value, {"whole", false}, {"skippable", true}, settings.skippableOpening);
+  }
   return false;
 }
 
@@ -107,7 +110,11 @@ std::string defaultSettingsText() {
          "window_height = 720\n"
          "\n"
          "# The speaker's loudness, 0 (silent) to 100.\n"
-         "volume = 100\n";
+         "volume = 100\n"
+         "\n"
+         "# The opening (the maker's splash, the title and the credits): whole, as the game\n"
+         "# always showed it, or skippable (a key ends the picture on view and is used up).\n"
+         "opening = whole\n";
 }
 
 std::filesystem::path settingsPath() {

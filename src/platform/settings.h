@@ -15,8 +15,8 @@ enum class Drawing {
   kRenderer,      // an SDL renderer draws the whole picture each time (SDL_RENDER_DRIVER picks)
 };
 
-// The player's comfort settings for the window and the sound. The game's rules and screens
-// never see them.
+// The player's settings for the window and the sound, and the few departures from the original
+// game a player may choose (main hands those to the game; the rules never see the rest).
 struct Settings {
   Scaling scaling = Scaling::kSharp;
   Drawing drawing = Drawing::kWindowPixels;
@@ -24,6 +24,8 @@ struct Settings {
   int windowWidth = 960;  // when not in full screen
   int windowHeight = 720;
   int volumePercent = 100;  // 0 to 100
+  // Beyond the original game, off unless chosen: a key ends each picture of the opening.
+  bool skippableOpening = false;
 };
 
 // The settings a text holds. A line is "name = value"; '#' starts a comment. An unknown name or

@@ -5,6 +5,7 @@
 #include "game/library_file.h"
 #include "library/image_library.h"
 #include "platform/kit.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -12,13 +13,36 @@ constexpr int16_t kSplashTicks = 50;
 constexpr int16_t kPictureTicks = 75;
 constexpr int kPaletteBytes = 256 * 3;
 
+// Waits `ticks`, or, where the player chose a skippable opening, until a key comes first; that
+// key is used up. True when a key ended the wait.
+bool holdPicture(int16_t ticks) {
+  if (!playerChoices.skippableOpening) {
+    kit::waitTicks(ticks);
+    return false;
+  }
+  for (int16_t tick = 0; tick < ticks; ++tick) {
+    const kit::KeyCode key = kit::pollKey();
+    if (key.ascii != 0 || key.scan != 0) return true;
+    kit::waitTicks(1);
+  }
+  return false;
+}
+
+void blackPalette() {
+  const uint8_t black[kPaletteBytes] = {};
+  kit::writePalette(0, 256, black);
+}
+
 // Draws `name` on page 0 while page 1 is on screen, shows it whole, waits and fades.
 void showOutOfViewAndFade(const char* name, int16_t handle) {
   kit::setActivePage(0);
   kit::setVisualPage(1);
   kit::showLibraryPicture(name, 0, handle);
   kit::setVisualPage(0);
-  kit::waitTicks(kPictureTicks);
+  if (holdPicture(kPictureTicks)) {
+    blackPalette();  // a skipped picture takes its fade with it
+    return;
+  }
   fadeToBlack();
 }
 
@@ -29,7 +53,7 @@ void showMakerSplash() {
   kit::setActivePage(0);
   kit::setVisualPage(0);
   kit::showLibraryPicture("MIRANTEK.PCX", 0, handle);
-  kit::waitTicks(kSplashTicks);
+  holdPicture(kSplashTicks);
   kit::closeLibraryFile(handle);
 }
 
@@ -60,6 +84,9 @@ void fadeToBlack() {
       }
     }
     kit::writePalette(0, 256, palette);
-    kit::waitTicks(1);
+    if (holdPicture(1)) {
+      blackPalette();
+      return;
+    }
   } while (changed);
 }

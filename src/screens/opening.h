@@ -1,7 +1,8 @@
 #pragma once
 
 // The opening: the maker's splash, the title and the credits, each in the mode set just before
-// it. No key is read, so keys typed meanwhile wait in the buffer for the main menu.
+// it. No key is read, so keys typed meanwhile wait in the buffer for the main menu (unless the
+// player chose a skippable opening: then a key ends the picture on view, and is used up).
 
 // 640x480x16: drawn in view, shown for 50 ticks.
 void showMakerSplash();

@@ -1,55 +1,147 @@
 # Shared by the end-to-end scripts: the real binary in a window under Xvfb, driven with xdotool.
 # Source it, call e2e_setup "$@", then run_session with the session's steps on standard input;
-# they run once the program's window is up and use press, alive, colours and wait_exit.
+# they run once the program's window is up and use press, await_state, skip_opening, colours and
+# wait_exit. Nothing here sleeps for a screen: the program writes what it is doing to a state
+# file (QUIVENTA_STATE_FILE: "mode 320x200", "wait N" when it waits for a key, "poll N" when it
+# plays), and the steps wait for the line they need.
 
 # e2e_setup BINARY BUILD_DIR: a scratch directory, quiet audio to a file, a settings file of its
-# own, and, for the sanitizer build, memory errors checked but not leaks: SDL loads system
-# libraries at run time (D-Bus, udev, Mesa) and unloads them when it quits, and what they leave
-# behind then shows as leaks of unknown modules that no suppression can name. The same code runs
-# headless in the unit tests, which check for leaks.
+# own with the skippable opening (E2E_OPENING=whole keeps it whole), and, for the sanitizer
+# build, memory errors checked but not leaks: SDL loads system libraries at run time (D-Bus,
+# udev, Mesa) and unloads them when it quits, and what they leave behind then shows as leaks of
+# unknown modules that no suppression can name. The same code runs headless in the unit tests,
+# which check for leaks.
 e2e_setup() {
   binary=$1
   build=$2
   work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  trap 'e2e_cleanup' EXIT
   export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
-  export XDG_CONFIG_HOME=$work/config
+  export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+  export QUIVENTA_STATE_FILE=$work/state
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   export E2E_LIB="${BASH_SOURCE[0]}"
+  mkdir -p "$work/config/quiventa"
+  echo "opening = ${E2E_OPENING:-skippable}" >"$work/config/quiventa/settings.conf"
+}
+
+e2e_cleanup() {
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+
+# settings LINE...: the run's settings file holds these lines (and the opening's choice).
+settings() {
+  printf '%s\n' "opening = ${E2E_OPENING:-skippable}" "$@" >"$work/config/quiventa/settings.conf"
+}
+
+# start_display: a fresh Xvfb on a display number of its own (E2E_DEPTH sets the colour depth,
+# 24 unless told), so that sets of scripts can run side by side.
+start_display() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "1024x768x${E2E_DEPTH:-24}" -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 300); do
+    grep -q . "$work/display" && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -q . "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=":$(head -n 1 "$work/display")"
 }
 
 # run_session < STEPS: under a fresh Xvfb, starts the program in the build dir, waits for its
-# window, then runs STEPS. E2E_DEPTH sets the screen's colour depth (24 unless told).
+# window, then runs STEPS.
 run_session() {
   { printf 'set -u\nsource "$E2E_LIB"\nstart_quiventa "$@"\n'; cat; } >"$work/session.sh"
-  xvfb-run -a -s "-screen 0 1024x768x${E2E_DEPTH:-24}" bash "$work/session.sh" "$build" "$binary" "$work" || {
-    echo "session failed"; cat "$work/err" 2>/dev/null; exit 1; }
+  start_display
+  local status=0
+  bash "$work/session.sh" "$build" "$binary" "$work" || status=$?
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+  if [ "$status" -ne 0 ]; then
+    echo "session failed"
+    echo "--- the program's standard error:"; cat "$work/err" 2>/dev/null
+    echo "--- its last states:"; tail -n 5 "$work/state" 2>/dev/null
+    exit 1
+  fi
 }
 
 # Inside a session: start the program in the build dir and wait for its window; with E2E_WM set,
-# that window manager first.
+# that window manager first, once it has taken the screen.
 start_quiventa() {
   out=$3
-  if [ -n "${E2E_WM:-}" ]; then
-    "$E2E_WM" >/dev/null 2>&1 &
-    sleep 1
+  if [ -n "${E2E_WM:-}" ] && [ -z "${wm_pid:-}" ]; then
+    "$E2E_WM" >"$out/wm.log" 2>&1 &
+    wm_pid=$!
+    await_window_manager || { echo "the window manager $E2E_WM did not start:"; cat "$out/wm.log"; exit 1; }
   fi
   cd "$1" || exit 1
+  : >"$out/state"
+  seen=0
   "$2" >"$out/out" 2>"$out/err" &
   pid=$!
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window=$(xdotool search --name '^QUIVENTA$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
+    alive || break
     sleep 0.1
   done
-  if [ -z "$window" ]; then echo "no window appeared"; kill "$pid"; exit 1; fi
+  if [ -z "$window" ]; then echo "no window appeared"; kill "$pid" 2>/dev/null; exit 1; fi
+}
+
+# await_window_manager: until the manager has made its first windows on the fresh display (it
+# takes the root window before that), up to 30 s.
+await_window_manager() {
+  for _ in $(seq 300); do
+    xwininfo -root -children 2>/dev/null | grep -qE '^ +[1-9][0-9]* child' && return 0
+    sleep 0.1
+  done
+  return 1
 }
 
 press() { xdotool key --window "$window" "$@"; }
 alive() { kill -0 "$pid" 2>/dev/null; }
 # colours NAME: takes a screenshot NAME.png and prints how many colours it holds.
 colours() { import -window root "$out/$1.png" && convert "$out/$1.png" -format '%k' info:; }
+
+# await_state PATTERN [SECONDS]: waits until the program states a line matching PATTERN (an
+# extended regular expression) after the last one awaited, up to SECONDS (60 unless told).
+await_state() {
+  local line number
+  for _ in $(seq $((${2:-60} * 10))); do
+    line=$(tail -n +$((seen + 1)) "$out/state" | grep -n -m 1 -E "$1")
+    if [ -n "$line" ]; then
+      number=${line%%:*}
+      seen=$((seen + number))
+      return 0
+    fi
+    alive || { echo "the program ended while waiting for \"$1\""; return 1; }
+    sleep 0.1
+  done
+  echo "never stated \"$1\"; its last states:"
+  tail -n 5 "$out/state"
+  return 1
+}
+
+# press_and_await KEY PATTERN: presses KEY, then waits for PATTERN.
+press_and_await() {
+  press "$1" && await_state "$2"
+}
+
+# skip_opening: with the skippable opening, a key at each of its pictures brings the menu.
+skip_opening() {
+  await_state '^mode 640x480' || exit 1
+  press space
+  await_state '^mode 320x400' || exit 1
+  press space
+  await_state '^mode 320x200' || exit 1
+  press space
+  await_state '^wait ' || exit 1
+}
 
 # wait_exit WHAT: waits up to 30 s for the program to end after WHAT, and keeps its status.
 wait_exit() {

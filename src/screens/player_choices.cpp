@@ -1,0 +1,3 @@
+#include "screens/player_choices.h"
+
+PlayerChoices playerChoices;
