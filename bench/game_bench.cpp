@@ -18,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
+#include "screens/play_layout.h"
 #include "screens/play_screen.h"
 
 namespace {
@@ -67,7 +68,7 @@ void BM_RedrawHeavyBoardAgainstCopyPage(benchmark::State& state) {
     const Clock::time_point start = Clock::now();
     redrawPlayScreen();
     const Clock::time_point middle = Clock::now();
-    kit::copyPage(2, static_cast<int16_t>(gameState.drawPage));
+    kit::copyPage(kBackgroundPage, gameState.drawPage);
     const Clock::time_point end = Clock::now();
     redraw += middle - start;
     copy += end - middle;

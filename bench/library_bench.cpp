@@ -8,11 +8,12 @@
 
 #include "library/byte_source.h"
 #include "library/library_lookup.h"
+#include "library/picture_names.h"
 #include "library/show_picture.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
 
-// The image library the build drew: 22 entries, "highscrn.pcx" the last of them.
+// The image library the build drew: 22 entries, the high-score backdrop the last of them.
 namespace {
 
 const std::string& libraryPath() {
@@ -37,7 +38,7 @@ void lookupLastEntryInFile(benchmark::State& state) {
   library::FileSource source(file);
   library::FoundEntry entry;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(library::findEntry(source, "highscrn.pcx", entry));
+    benchmark::DoNotOptimize(library::findEntry(source, library::kHighScoresPicture, entry));
   }
   state.SetItemsProcessed(state.iterations());
   std::fclose(file);
@@ -48,7 +49,7 @@ void lookupLastEntryInMemory(benchmark::State& state) {
   library::MemorySource source(libraryBytes());
   library::FoundEntry entry;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(library::findEntry(source, "highscrn.pcx", entry));
+    benchmark::DoNotOptimize(library::findEntry(source, library::kHighScoresPicture, entry));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -72,9 +73,11 @@ void showPicture(benchmark::State& state, const char* name, int16_t mode) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(vga.pagePixels(0).size()));
   std::fclose(file);
 }
-BENCHMARK_CAPTURE(showPicture, mainscrn_320x200, "mainscrn.pcx", platform::kMode320x200x256);
-BENCHMARK_CAPTURE(showPicture, menuscrn_320x200, "menuscrn.pcx", platform::kMode320x200x256);
-BENCHMARK_CAPTURE(showPicture, venko_320x400, "VENKO.PCX", platform::kMode320x400x256);
-BENCHMARK_CAPTURE(showPicture, mirantek_640x480x16, "MIRANTEK.PCX", platform::kMode640x480x16);
+BENCHMARK_CAPTURE(showPicture, mainscrn_320x200, library::kPlayBackgroundPicture,
+                  platform::kMode320x200x256);
+BENCHMARK_CAPTURE(showPicture, menuscrn_320x200, library::kMenuPicture, platform::kMode320x200x256);
+BENCHMARK_CAPTURE(showPicture, venko_320x400, library::kTitlePicture, platform::kMode320x400x256);
+BENCHMARK_CAPTURE(showPicture, mirantek_640x480x16, library::kMakerSplashPicture,
+                  platform::kMode640x480x16);
 
 }  // namespace

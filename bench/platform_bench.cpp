@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
@@ -45,7 +46,7 @@ void BM_DrawText(benchmark::State& state) {
   vga.setColour(36);
   for (auto _ : state) {
     vga.moveTo(207, 11);
-    vga.drawText(std::span<const char>("SCORE: 123456", 13));
+    vga.drawText(std::string_view("SCORE: 123456"));
   }
   state.SetItemsProcessed(state.iterations());
 }

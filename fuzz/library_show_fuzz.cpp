@@ -7,6 +7,7 @@
 #include <span>
 
 #include "library/byte_source.h"
+#include "library/picture_names.h"
 #include "library/show_picture.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
@@ -15,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   static constexpr int16_t kModes[4] = {platform::kMode320x200x256, platform::kMode320x400x256,
                                         platform::kMode640x480x16, platform::kModeText80x25};
-  static constexpr const char* kNames[4] = {"A.PCX", "b.pcx", "MIRANTEK.PCX", "ABCDEFGHIJKLM"};
+  static constexpr const char* kNames[4] = {"A.PCX", "b.pcx", library::kMakerSplashPicture,
+                                            "ABCDEFGHIJKLM"};
   static platform::Vga vga;
   const uint8_t control = data[0];
   vga.setMode(kModes[control & 3]);

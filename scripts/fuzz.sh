@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a bounded time from its seed corpus;
-# fails on the first finding. Seeds: fuzz/seeds/TARGET (committed), plus those the build can draw:
+# two at a time, and reports every finding. Seeds: fuzz/seeds/TARGET (committed), plus those the build can draw:
 # mkres's tiny libraries for the library fuzzer and the game's own pictures for the pack checks.
 #   bash scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
 set -euo pipefail
@@ -22,29 +22,41 @@ build-fuzz/quiventa-res list build-fuzz/quiventa.res | cut -d' ' -f1 | while rea
     "$work/seeds/restool_check_fuzz/$name" >/dev/null
 done
 
-status=0
-for source in fuzz/*_fuzz.cpp; do
-  target=$(basename "$source" .cpp)
-  seeds=()
+# fuzz TARGET: runs one target; its figures, or its finding, in $work/TARGET.out.
+fuzz() {
+  local target=$1 dir seeds=() log="$work/$1.log"
   for dir in "fuzz/seeds/$target" "$work/seeds/$target"; do
     [ -d "$dir" ] && seeds+=("$dir")
   done
   mkdir -p "$work/corpus/$target"
-  log="$work/$target.log"
-  echo "fuzzing $target for ${seconds}s"
   # New inputs go to a scratch corpus; the seed directories are only read.
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "build-fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=65536 -print_final_stats=1 -artifact_prefix="$work/findings/$target-" \
     "$work/corpus/$target" "${seeds[@]}" >"$log" 2>&1; then
-    echo "FINDING in $target:"; tail -n 60 "$log"
-    status=1
-    continue
+    { echo "FINDING in $target:"; tail -n 60 "$log"; } >"$work/$target.out"
+    return 1
   fi
   # One line of figures per target: executions in all and per second, coverage reached.
   awk -v t="$target" '/stat::number_of_executed_units/ { runs = $2 }
     /stat::average_exec_per_sec/ { rate = $2 }
     /^#[0-9]+.*DONE/ { cov = $3 " " $4 }
-    END { printf "%s: %s executions, %s per second, %s\n", t, runs, rate, cov }' "$log"
+    END { printf "%s: %s executions, %s per second, %s\n", t, runs, rate, cov }' "$log" \
+    >"$work/$target.out"
+}
+
+# Two targets at a time, one to a core.
+status=0
+targets=()
+for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+for ((i = 0; i < ${#targets[@]}; i += 2)); do
+  pids=()
+  for target in "${targets[@]:i:2}"; do
+    echo "fuzzing $target for ${seconds}s"
+    fuzz "$target" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  for target in "${targets[@]:i:2}"; do cat "$work/$target.out"; done
 done
 exit "$status"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds QUIVENTA and starts it.
+# Installs what is missing, builds QUIVENTA (the game, its artwork and its tools) and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgtest-dev
-cmake --preset default >/dev/null
-cmake --build build
+bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev
+# The game, its artwork and the tools; the tests are the test command's business.
+cmake --preset default -DQUIVENTA_TESTS=OFF >/dev/null
+cmake --build build --target quiventa resources quiventa-res quiventa-replay
 cd build
 exec ./quiventa

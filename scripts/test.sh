@@ -1,41 +1,138 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the format, builds everything with warnings as errors and
-# runs every test: the optimised build, then the same tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer. The end-to-end tests run the real binary under Xvfb. Then every
-# fuzzer runs for a minute from its seeds (scripts/fuzz.sh). The benchmarks are built, not run.
-# Last, the browser build and its page in headless Chromium.
-set -euo pipefail
+# The test command. Installs what is missing, then:
+#   bash scripts/test.sh          the quick run: format and layer checks, the optimised and the
+#                                 sanitizer builds with warnings as errors, every unit test in
+#                                 both, one shuffled run, the command-line end-to-end tests and
+#                                 one real window under Xvfb.
+#   bash scripts/test.sh --full   what CI runs: all of that, plus every end-to-end test in both
+#                                 builds (side by side, each on displays of its own), the unit
+#                                 suite repeated and shuffled in one process, each fuzzer for a
+#                                 minute, the benchmarks built, and the browser build's tests.
+# Every phase runs even after one fails; the failures are listed at the end, with each phase's
+# time, and the command fails.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev \
-  libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-format twm
-jobs=$(nproc)
+root=$(pwd)
+mode=quick
+case "${1:-}" in
+  "") ;;
+  --full) mode=full ;;
+  -h | --help)
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    exit 0
+    ;;
+  *)
+    echo "test.sh: unknown argument \"$1\"; usage: bash scripts/test.sh [--full]" >&2
+    exit 2
+    ;;
+esac
+export QUIVENTA_TEST_MODE=$mode
 
-# Every source file keeps the repository's format (in a git checkout).
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgtest-dev xvfb xdotool
+  x11-utils imagemagick clang-format)
+[ "$mode" = full ] && packages+=(libbenchmark-dev twm openbox clang libclang-rt-14-dev)
+bash scripts/install-deps.sh "${packages[@]}" || exit 1
+
+logs=$root/build-logs
+rm -rf "$logs"
+mkdir -p "$logs"
+failures=()
+timings=()
+started=$SECONDS
+
+# phase NAME COMMAND...: runs COMMAND, its output in build-logs/NAME.log and on the terminal.
+phase() {
+  local name=$1 start=$SECONDS status
+  shift
+  echo "=== $name"
+  "$@" 2>&1 | tee "$logs/$name.log"
+  status=${PIPESTATUS[0]}
+  finish "$name" "$status" $((SECONDS - start))
+}
+
+# together NAME COMMAND NAME COMMAND ...: runs the phases side by side (each COMMAND one string),
+# then shows their output one after the other.
+together() {
+  local names=() pids=() starts=() i status
+  while [ $# -gt 0 ]; do
+    names+=("$1")
+    echo "=== $1 (side by side)"
+    (bash -c "$2" >"$logs/$1.log" 2>&1) &
+    pids+=($!)
+    starts+=("$SECONDS")
+    shift 2
+  done
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}"
+    status=$?
+    echo "=== ${names[$i]}"
+    cat "$logs/${names[$i]}.log"
+    finish "${names[$i]}" "$status" $((SECONDS - starts[i]))
+  done
+}
+
+finish() {
+  timings+=("$(printf '%5ds  %s' "$3" "$1")")
+  if [ "$2" -ne 0 ]; then
+    failures+=("$1 (status $2; log in build-logs/$1.log)")
+    echo "=== $1 FAILED"
+  fi
+}
+
+sanitizers='ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1'
+bench=OFF
+[ "$mode" = full ] && bench=ON
+
+# Every source file keeps the repository's format (in a git checkout); folders depend downward.
 if git rev-parse --git-dir >/dev/null 2>&1; then
-  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+  phase format bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror"
+fi
+[ -f scripts/check_layers.sh ] && phase layers bash scripts/check_layers.sh
+
+phase build-release bash -c "cmake --preset default -DQUIVENTA_WERROR=ON -DQUIVENTA_TESTS=ON \
+  -DQUIVENTA_BENCH=$bench >/dev/null && cmake --build build -j $(nproc)"
+phase build-sanitizers bash -c "cmake --preset debug -DQUIVENTA_WERROR=ON >/dev/null &&
+  cmake --build build-debug -j $(nproc)"
+
+# Each unit test alone in a process of its own, in the optimised build.
+phase units-release ctest --test-dir build -LE e2e -j "$(nproc)" --output-on-failure
+
+if [ "$mode" = quick ]; then
+  # Every unit test under the sanitizers, in one process in a shuffled order: no test may lean on
+  # what another left behind.
+  phase units-sanitizers-shuffled bash -c "cd build-debug && $sanitizers ./quiventa_tests \
+    --gtest_shuffle --gtest_random_seed=0 --gtest_brief=1"
+  phase e2e-command-line ctest --test-dir build -L cli -j "$(nproc)" --output-on-failure
+  phase e2e-window-smoke ctest --test-dir build -R '^e2e_install_run$' --output-on-failure
+else
+  # Each unit test alone under the sanitizers; two shuffled orders (a fixed seed and a fresh
+  # one), and the whole suite twice in one process: any number of runs may follow each other.
+  phase units-sanitizers env $sanitizers ctest --test-dir build-debug -LE e2e -j "$(nproc)" \
+    --output-on-failure
+  together \
+    units-shuffled-fixed "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
+      --gtest_random_seed=20261212 --gtest_brief=1" \
+    units-shuffled-fresh "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
+      --gtest_random_seed=0 --gtest_brief=1"
+  phase units-repeated bash -c "cd build-debug && $sanitizers ./quiventa_tests --gtest_repeat=2 \
+    --gtest_brief=1"
+  # The browser build is compiled before the end-to-end sets start, so that its compile does
+  # not starve their windows; its checks then run beside them.
+  phase build-web bash scripts/web.sh --build-only
+  together \
+    e2e-release "ctest --test-dir build -L e2e --output-on-failure" \
+    e2e-sanitizers "$sanitizers ctest --test-dir build-debug -L e2e --output-on-failure" \
+    web "bash tests/web/run.sh"
+  # Each libFuzzer target for a minute from its seed corpus, two at a time.
+  phase fuzz bash scripts/fuzz.sh 60
 fi
 
-cmake --preset default -DQUIVENTA_WERROR=ON >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
-
-cmake --preset debug -DQUIVENTA_WERROR=ON >/dev/null
-cmake --build build-debug -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-debug --output-on-failure -j "$jobs"
-# The unit tests once more in one process each, in two shuffled orders (a fixed seed and a fresh
-# one): no test may lean on what another left behind.
-for seed in 20261212 0; do
-  (cd build-debug && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ./quiventa_tests --gtest_shuffle --gtest_random_seed="$seed" --gtest_brief=1)
-done
-
-# Each libFuzzer target for a minute from its seed corpus; a finding fails the run.
-bash scripts/fuzz.sh 60
-
-cmake --preset bench -DQUIVENTA_WERROR=ON >/dev/null
-cmake --build build-bench -j "$jobs"
-
-# The browser build: the bot game replayed in WebAssembly, and the page played in headless
-# Chromium.
-bash tests/web/run.sh
+echo
+echo "=== $mode run: $((SECONDS - started)) s"
+printf '%s\n' "${timings[@]}"
+if [ ${#failures[@]} -gt 0 ]; then
+  echo "FAILED:"
+  printf '  %s\n' "${failures[@]}"
+  exit 1
+fi
+echo "all passed"

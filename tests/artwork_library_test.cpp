@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -11,10 +12,12 @@
 #include "game/library_file.h"
 #include "library/byte_source.h"
 #include "library/library_lookup.h"
+#include "library/picture_names.h"
 #include "library/show_picture.h"
 #include "mkres/artwork.h"
 #include "platform/vga.h"
 #include "platform/video_mode.h"
+#include "screens/high_score_layout.h"
 #include "screens/play_layout.h"
 
 // Checks on the library the build drew: names, modes and sizes, and the places and colours the
@@ -59,34 +62,38 @@ double luminance(std::span<const uint8_t> dac, int index) {
 struct Expected {
   const char* name;
   int16_t mode;
-  int width;
-  int height;
-  int planes;
+  int width = 320;
+  int height = 200;
+  int planes = 1;
 };
 
 const Expected kPictures[] = {
-    {"MIRANTEK.PCX", platform::kMode640x480x16, 640, 480, 4},
-    {"VENKO.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"NAMES.PCX", platform::kMode320x200x256, 320, 200, 1},
-    {"menuscrn.pcx", platform::kMode320x200x256, 320, 200, 1},
-    {"mainscrn.pcx", platform::kMode320x200x256, 320, 200, 1},
-    {"sprites.pcx", platform::kMode320x200x256, 320, 200, 1},
-    {"LEVEL01.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL02.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL03.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL04.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL05.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL06.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL07.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL08.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL09.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"LEVEL10.PCX", platform::kMode320x400x256, 320, 400, 1},
-    {"HELP1.PCX", platform::kMode320x200x256, 320, 200, 1},
-    {"HELP2.PCX", platform::kMode320x200x256, 320, 200, 1},
-    {"HELP3.PCX", platform::kMode320x200x256, 320, 200, 1},
-    {"endgame1.pcx", platform::kMode320x200x256, 320, 200, 1},
-    {"endgame2.pcx", platform::kMode320x200x256, 320, 200, 1},
-    {"highscrn.pcx", platform::kMode320x200x256, 320, 200, 1},
+    {.name = library::kMakerSplashPicture,
+     .mode = platform::kMode640x480x16,
+     .width = 640,
+     .height = 480,
+     .planes = 4},
+    {.name = library::kTitlePicture, .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::kCreditsPicture, .mode = platform::kMode320x200x256},
+    {.name = library::kMenuPicture, .mode = platform::kMode320x200x256},
+    {.name = library::kPlayBackgroundPicture, .mode = platform::kMode320x200x256},
+    {.name = library::kSpritesPicture, .mode = platform::kMode320x200x256},
+    {.name = library::levelIntroPicture(1), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(2), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(3), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(4), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(5), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(6), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(7), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(8), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(9), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::levelIntroPicture(10), .mode = platform::kMode320x400x256, .height = 400},
+    {.name = library::helpPicture(1), .mode = platform::kMode320x200x256},
+    {.name = library::helpPicture(2), .mode = platform::kMode320x200x256},
+    {.name = library::helpPicture(3), .mode = platform::kMode320x200x256},
+    {.name = library::gameOverPicture(1), .mode = platform::kMode320x200x256},
+    {.name = library::gameOverPicture(2), .mode = platform::kMode320x200x256},
+    {.name = library::kHighScoresPicture, .mode = platform::kMode320x200x256},
 };
 
 TEST(ArtworkLibrary, EveryPictureIsThereInItsModeAndSize) {
@@ -107,9 +114,10 @@ TEST(ArtworkLibrary, EveryPictureIsThereInItsModeAndSize) {
   }
 }
 
-TEST(ArtworkLibrary, NamesAreStoredInUpperCaseOnceEach) {
+TEST(ArtworkLibrary, NamesAreStoredInUpperCaseOnceEachInTheCataloguesOrder) {
   library::MemorySource source(gameLibrary());
   std::set<std::string> names;
+  std::size_t index = 0;
   uint64_t position = 0;
   std::array<uint8_t, library::kEntryHeaderBytes> bytes{};
   while (source.seek(position) && source.read(bytes) == bytes.size()) {
@@ -119,10 +127,17 @@ TEST(ArtworkLibrary, NamesAreStoredInUpperCaseOnceEach) {
     EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
         << name;
     EXPECT_TRUE(names.insert(name).second) << name << " twice";
+    if (index < library::kAllPictures.size()) {
+      std::string catalogued = library::kAllPictures[index];
+      for (char& c : catalogued) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      EXPECT_EQ(name, catalogued) << "entry " << index;
+    }
+    ++index;
     position += library::kEntryHeaderBytes + header.length;
   }
   EXPECT_EQ(position, gameLibrary().size());
   EXPECT_EQ(names.size(), std::size(kPictures));
+  EXPECT_EQ(index, library::kAllPictures.size());
 }
 
 // The pixels of a rectangle of page 0, row by row.
@@ -139,7 +154,7 @@ int distinctColours(const std::vector<uint8_t>& pixels) {
 }
 
 TEST(ArtworkLibrary, SpriteItemsAreDrawnAtTheirPlacesAndDiffer) {
-  const platform::Vga vga = shown("sprites.pcx", platform::kMode320x200x256);
+  const platform::Vga vga = shown(library::kSpritesPicture, platform::kMode320x200x256);
   std::set<std::vector<uint8_t>> items;
   for (int set : {0, 64}) {
     for (int t = 1; t <= 8; ++t) {
@@ -169,18 +184,18 @@ TEST(ArtworkLibrary, SpriteItemsAreDrawnAtTheirPlacesAndDiffer) {
     EXPECT_GE(distinctColours(blocked), 4);
     EXPECT_TRUE(items.insert(blocked).second) << "each well has its own marker";
   }
-  const int boxes[3][2] = {{1, 72}, {140, 72}, {1, 128}};
-  for (const auto& box : boxes) {
-    SCOPED_TRACE(testing::Message() << "box at " << box[0] << ", " << box[1]);
-    const std::vector<uint8_t> pixels = grab(vga, box[0], box[1], box[0] + 137, box[1] + 54);
+  for (const SpriteImage& box : {kQuitBox, kLevelCompleteBox, kGetReadyBox}) {
+    SCOPED_TRACE(testing::Message() << "box at " << box.x << ", " << box.topY());
+    const std::vector<uint8_t> pixels =
+        grab(vga, box.x, box.topY(), box.x + box.width - 1, box.bottomY);
     EXPECT_GE(distinctColours(pixels), 8);
     EXPECT_TRUE(items.insert(pixels).second);
   }
 }
 
 TEST(ArtworkLibrary, WellsAreFramedAndDarkInside) {
-  const platform::Vga vga = shown("mainscrn.pcx", platform::kMode320x200x256);
-  const platform::Vga sprites = shown("sprites.pcx", platform::kMode320x200x256);
+  const platform::Vga vga = shown(library::kPlayBackgroundPicture, platform::kMode320x200x256);
+  const platform::Vga sprites = shown(library::kSpritesPicture, platform::kMode320x200x256);
   const auto dac = sprites.dac();  // the palette in force during play
   const uint8_t inside = vga.pixel(0, 5, 54);
   EXPECT_LT(luminance(dac, inside), 10.0);
@@ -204,7 +219,7 @@ TEST(ArtworkLibrary, WellsAreFramedAndDarkInside) {
     }
   }
   for (int i = 1; i <= 12; ++i) {
-    const int x = 15 + 25 * (i - 1);
+    const int x = nextPieceX(i);
     EXPECT_EQ(distinctColours(grab(vga, x, 14, x + 17, 31)), 1) << "next-piece box " << i;
   }
 }
@@ -226,40 +241,42 @@ void expectReadable(const platform::Vga& vga, std::span<const uint8_t> dac, int 
 }
 
 TEST(ArtworkLibrary, PlayTextsInColour36Read) {
-  const platform::Vga sprites = shown("sprites.pcx", platform::kMode320x200x256);
+  const platform::Vga sprites = shown(library::kSpritesPicture, platform::kMode320x200x256);
   const std::vector<uint8_t> play(sprites.dac().begin(), sprites.dac().end());
   EXPECT_GT(luminance(play, 36), 40.0);
-  for (const char* name : {"mainscrn.pcx", "endgame1.pcx", "endgame2.pcx"}) {
+  for (const char* name : {library::kPlayBackgroundPicture, library::gameOverPicture(1),
+                           library::gameOverPicture(2)}) {
     SCOPED_TRACE(name);
     // The game-over pictures are shown in the palette already loaded.
     const platform::Vga vga = shown(name, platform::kMode320x200x256, 1);
-    expectReadable(vga, play, 36, 113, 11, 6 + 5, 25.0);  // "WAVE: 10" or "LEVEL: 999"
-    expectReadable(vga, play, 36, 207, 11, 7 + 7, 25.0);  // "SCORE: " and its digits
+    // "WAVE: 10" or "LEVEL: 999"; "SCORE: " and its digits.
+    expectReadable(vga, play, kInfoTextColour, kWaveTextX, kInfoTextY, 6 + 5, 25.0);
+    expectReadable(vga, play, kInfoTextColour, kScoreTextX, kInfoTextY, 7 + 7, 25.0);
   }
 }
 
 TEST(ArtworkLibrary, TheTwoGameOverLooksDiffer) {
-  const platform::Vga one = shown("endgame1.pcx", platform::kMode320x200x256, 1);
-  const platform::Vga two = shown("endgame2.pcx", platform::kMode320x200x256, 1);
+  const platform::Vga one = shown(library::gameOverPicture(1), platform::kMode320x200x256, 1);
+  const platform::Vga two = shown(library::gameOverPicture(2), platform::kMode320x200x256, 1);
   int different = 0;
   for (int i = 0; i < 320 * 200; ++i) different += one.pagePixels(0)[i] != two.pagePixels(0)[i];
   EXPECT_GT(different, 320 * 200 / 2);
 }
 
 TEST(ArtworkLibrary, HighScoreRowsReadInColour0) {
-  const platform::Vga vga = shown("highscrn.pcx", platform::kMode320x200x256);
+  const platform::Vga vga = shown(library::kHighScoresPicture, platform::kMode320x200x256);
   const std::vector<uint8_t> dac(vga.dac().begin(), vga.dac().end());
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(testing::Message() << "row " << i);
-    const int y = 114 + 12 * i;
-    expectReadable(vga, dac, 0, 37, y, 12, 35.0);
-    expectReadable(vga, dac, 0, 138, y, 6, 35.0);
-    expectReadable(vga, dac, 0, 267, y, 2, 35.0);
+    const int y = highScoreRowBottomY(i);
+    expectReadable(vga, dac, 0, kHighScoreNameX, y, 12, 35.0);
+    expectReadable(vga, dac, 0, kHighScoreScoreX, y, 6, 35.0);
+    expectReadable(vga, dac, 0, kHighScoreLevelX, y, 2, 35.0);
   }
 }
 
 TEST(ArtworkLibrary, MenuItemsKeepClearOfThePanelsRightEdge) {
-  const platform::Vga vga = shown("menuscrn.pcx", platform::kMode320x200x256);
+  const platform::Vga vga = shown(library::kMenuPicture, platform::kMode320x200x256);
   const std::vector<uint8_t> dac(vga.dac().begin(), vga.dac().end());
   const mkres::Rect panel = mkres::kMenuPanel;
   // Eight columns inside the right bevel hold nothing but the dark panel.
@@ -273,8 +290,7 @@ TEST(ArtworkLibrary, MenuItemsKeepClearOfThePanelsRightEdge) {
 TEST(ArtworkLibrary, LevelPicturesAllDiffer) {
   std::set<std::vector<uint8_t>> pages;
   for (int level = 1; level <= 10; ++level) {
-    char name[16];
-    std::snprintf(name, sizeof name, "LEVEL%02d.PCX", level);
+    const char* name = library::levelIntroPicture(level);
     const platform::Vga vga = shown(name, platform::kMode320x400x256);
     const auto page = vga.pagePixels(0);
     std::vector<uint8_t> key(page.begin(), page.end());

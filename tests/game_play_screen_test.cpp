@@ -22,8 +22,8 @@ class PlayScreen : public gametest::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     paintSyntheticArtwork();
-    kit::copyPage(2, 0);
-    kit::copyPage(2, 1);
+    kit::copyPage(kBackgroundPage, 0);
+    kit::copyPage(kBackgroundPage, 1);
     gameState.drawPage = 1;
     for (int i = 1; i <= kQueueLength; ++i) nextQueue[i] = 4;  // the vertical bar
   }
@@ -124,18 +124,19 @@ TEST_F(PlayScreen, BoxesGoOnTheGivenPageAndLeaveTheOtherActive) {
   struct Case {
     const char* name;
     void (*show)(int16_t);
-    int sourceX, sourceY;
+    SpriteImage box;
   };
-  const Case cases[] = {{"get ready", showGetReadyBox, 1, 128},
-                        {"level complete", showLevelCompleteBox, 140, 72}};
+  const Case cases[] = {
+      {.name = "get ready", .show = showGetReadyBox, .box = kGetReadyBox},
+      {.name = "level complete", .show = showLevelCompleteBox, .box = kLevelCompleteBox}};
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     for (int16_t page : {0, 1}) {
-      kit::copyPage(2, 0);
-      kit::copyPage(2, 1);
+      kit::copyPage(kBackgroundPage, 0);
+      kit::copyPage(kBackgroundPage, 1);
       test.show(page);
-      EXPECT_TRUE(regionEquals(page, 91, 68, 138, 55, 3, test.sourceX, test.sourceY));
-      EXPECT_TRUE(regionEquals(1 - page, 0, 0, 320, 200, 2, 0, 0));
+      EXPECT_TRUE(gametest::boxShown(page, test.box));
+      EXPECT_TRUE(regionEquals(1 - page, 0, 0, 320, 200, kBackgroundPage, 0, 0));
       EXPECT_EQ(platform::machine().vga.activePage(), 1 - page);
     }
   }
@@ -147,7 +148,7 @@ TEST_F(PlayScreen, QuitBoxWaitsForYOrN) {
   for (const auto& [keys, result] : cases) {
     for (const char* name : keys) backend_.typeWhenAwaited(*platform::keyCodeFromName(name));
     EXPECT_EQ(confirmQuit(1), result);
-    EXPECT_TRUE(regionEquals(1, 91, 68, 138, 55, 3, 1, 72));
+    EXPECT_TRUE(gametest::boxShown(1, kQuitBox));
     EXPECT_EQ(platform::machine().vga.activePage(), 1);
     EXPECT_TRUE(platform::machine().keys.empty());
   }
@@ -155,9 +156,9 @@ TEST_F(PlayScreen, QuitBoxWaitsForYOrN) {
 
 TEST_F(PlayScreen, NextRedrawRemovesABox) {
   redrawPlayScreen();
-  showGetReadyBox(static_cast<int16_t>(1 - gameState.drawPage));
+  showGetReadyBox(gameState.visiblePage());
   redrawPlayScreen();
-  EXPECT_TRUE(backgroundAt(91, 68, 138, 40));
+  EXPECT_TRUE(backgroundAt(kBoxX, kBoxBottomY - kBoxHeight + 1, kBoxWidth, 40));
 }
 
 TEST_F(PlayScreen, ARowClearShowsTheEmptiedRowThenTheClosedGap) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "bot/bot.h"
@@ -13,6 +14,7 @@
 #include "game_test_support.h"
 #include "platform/keyboard.h"
 #include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "screens/high_scores.h"
 
 namespace {
@@ -62,6 +64,27 @@ void expectGolden(const std::string& name, const std::string& actual) {
              << "\n  actual:   " << al;
     }
   }
+}
+
+// The golden frame hashes by rising step, from lines "step N frame HASH".
+std::map<uint64_t, std::string> goldenFrameHashes(const std::string& name) {
+  std::map<uint64_t, std::string> hashes;
+  std::istringstream lines(readFile(kGoldenDir / name));
+  std::string step;
+  std::string frame;
+  uint64_t number = 0;
+  std::string hash;
+  while (lines >> step >> number >> frame >> hash) hashes[number] = hash;
+  return hashes;
+}
+
+// Writes the frame on view as a PNG into the build folder, for a person to look at; its path.
+std::string writeFrameToLookAt(const std::string& fileName) {
+  platform::Frame frame;
+  platform::renderVisiblePage(platform::machine().vga, frame);
+  const std::filesystem::path path = std::filesystem::path(QUIVENTA_BUILD_DIR) / fileName;
+  return platform::writePng(frame, path.string()) ? path.string()
+                                                  : "(" + path.string() + " not written)";
 }
 
 struct GoldenGame {
@@ -166,11 +189,11 @@ TEST_F(Replay, ARunEndingDuringTheNamePromptEndsWithStatusZeroAndNoEntry) {
 constexpr uint8_t kArtworkMark = 0xEE;
 
 void paintArtworkIfMissing(platform::Machine& machine) {
-  if (machine.vga.pixel(3, 319, 199) == kArtworkMark) return;
+  if (machine.vga.pixel(kSpritePage, 319, 199) == kArtworkMark) return;
   gametest::paintSyntheticArtwork();
   platform::Vga& vga = machine.vga;
   const int16_t active = vga.activePage();
-  vga.setActivePage(3);
+  vga.setActivePage(kSpritePage);
   vga.setPixel(319, 199, kArtworkMark);
   vga.setActivePage(active);
 }
@@ -218,7 +241,7 @@ TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
         const int page = machine.vga.visualPage();
         EXPECT_TRUE(textShown(page, 207, 11, "SCORE: 20", 36, 2));
         EXPECT_TRUE(textShown(page, 113, 11, "WAVE: 1", 36, 2));
-        EXPECT_TRUE(regionEquals(page, 91, 68, 138, 55, 3, 1, 128));
+        EXPECT_TRUE(gametest::boxShown(page, kGetReadyBox));
         firstRedrawChecked = true;
       }
       paintArtworkIfMissing(machine);
@@ -230,6 +253,11 @@ TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
   int blockedChecked = 0;
   int secondSetChecked = 0;
   std::ostringstream hashes;
+  // A frame whose hash differs from its golden is written as a PNG, the first few of them.
+  constexpr int kFramesWrittenAtMost = 3;
+  const std::map<uint64_t, std::string> goldenHashes = goldenFrameHashes("bot_game.frames");
+  std::ostringstream differingFrames;
+  int framesWritten = 0;
   options.afterRisingStep = [&](uint64_t step) {
     EXPECT_TRUE(wellsShownAsTheyStand()) << "step " << step;
     EXPECT_TRUE(textShown(platform::machine().vga.visualPage(), 207, 11,
@@ -243,9 +271,18 @@ TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
     lastLevel = level;
     for (int w = 1; w <= kWellCount; ++w) blockedChecked += wells[w].blocked;
     if (gameState.tileSet == 64) ++secondSetChecked;
-    if (step % 100 == 0)
-      hashes << "step " << step << " frame " << std::hex
-             << platform::visiblePageHash(platform::machine().vga) << std::dec << '\n';
+    if (step % 100 == 0) {
+      std::ostringstream hash;
+      hash << std::hex << platform::visiblePageHash(platform::machine().vga);
+      hashes << "step " << step << " frame " << hash.str() << '\n';
+      const auto golden = goldenHashes.find(step);
+      const bool differs = golden == goldenHashes.end() || golden->second != hash.str();
+      if (differs && !updatingGoldens() && framesWritten < kFramesWrittenAtMost) {
+        ++framesWritten;
+        differingFrames << "\n  step " << step << ": frame " << hash.str() << ", written to "
+                        << writeFrameToLookAt("bot_game-step" + std::to_string(step) + ".png");
+      }
+    }
     lastScore = gameState.score;
   };
   std::ostringstream out;
@@ -255,6 +292,8 @@ TEST_F(Replay, BotGameFramesShowTheWellsAsTheyStand) {
   EXPECT_GT(rowClearsChecked, 0);
   EXPECT_GT(blockedChecked, 0);
   EXPECT_GT(secondSetChecked, 0);
+  EXPECT_EQ(framesWritten, 0) << "frames that differ from tests/golden/bot_game.frames:"
+                              << differingFrames.str();
   expectGolden("bot_game.frames", hashes.str());
 }
 
@@ -268,8 +307,8 @@ TEST_F(Replay, QuitBoxIsOnScreenWhileTheAnswerIsAwaited) {
     backend.onAwaitKey([&](platform::Machine& machine) {
       if (gameState.level == 0 || boxSeen) return false;  // the menu: let the run end
       const int page = machine.vga.visualPage();
-      EXPECT_EQ(page, 1 - gameState.drawPage);
-      EXPECT_TRUE(regionEquals(page, 91, 68, 138, 55, 3, 1, 72));
+      EXPECT_EQ(page, gameState.visiblePage());
+      EXPECT_TRUE(gametest::boxShown(page, kQuitBox));
       boxSeen = true;
       machine.keys.push(*platform::keyCodeFromName("Y"));
       return true;

@@ -104,11 +104,12 @@ inline void putPiece(int w, const PiecePattern& p, int x, int y) {
 inline void paintSyntheticArtwork() {
   platform::Vga& vga = platform::machine().vga;
   const int16_t active = vga.activePage();
-  for (int16_t page : {2, 3}) {
+  for (int16_t page : {kBackgroundPage, kSpritePage}) {
     vga.setActivePage(page);
     for (int y = 0; y < 200; ++y) {
       for (int x = 0; x < 320; ++x) {
-        const int value = page == 2 ? 100 + (x + 3 * y) % 40 : 150 + (7 * x + 11 * y) % 101;
+        const int value =
+            page == kBackgroundPage ? 100 + (x + 3 * y) % 40 : 150 + (7 * x + 11 * y) % 101;
         vga.setPixel(x, y, static_cast<uint8_t>(value));
       }
     }
@@ -135,6 +136,12 @@ inline ::testing::AssertionResult regionEquals(int page, int x, int y, int w, in
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+// Whether `box` from the sprite page stands where the game puts its boxes on `page`.
+inline ::testing::AssertionResult boxShown(int page, const SpriteImage& box) {
+  return regionEquals(page, kBoxX, kBoxBottomY - box.height + 1, box.width, box.height, kSpritePage,
+                      box.x, box.topY());
 }
 
 // Whether `text` stands on `page` with its first cell's lower-left pixel at (x, y): glyph pixels

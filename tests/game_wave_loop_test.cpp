@@ -60,15 +60,16 @@ TEST_F(WaveLoop, GameStartsAtScoreTwentyInWellOne) {
 
 TEST_F(WaveLoop, SpawnAttemptsComeEvery16MinusWaveAndLevelStepsAtLeastOne) {
   struct Case {
-    int level, wave;
-    std::vector<int> steps;
+    int level;
+    int wave;
+    std::vector<int> steps;  // the rising steps that make an attempt
   };
   const Case cases[] = {
-      {1, 1, {1, 15}},        // 14 steps apart
-      {1, 10, {1, 6, 11}},    // 5 apart
-      {3, 4, {1, 10}},        // 9 apart
-      {5, 10, {1, 2, 3, 4}},  // every step once wave + level reaches 15
-      {9, 8, {1, 2, 3, 4}},   // the formula gives less than 1
+      {.level = 1, .wave = 1, .steps = {1, 15}},        // 14 steps apart
+      {.level = 1, .wave = 10, .steps = {1, 6, 11}},    // 5 apart
+      {.level = 3, .wave = 4, .steps = {1, 10}},        // 9 apart
+      {.level = 5, .wave = 10, .steps = {1, 2, 3, 4}},  // every step once wave + level reaches 15
+      {.level = 9, .wave = 8, .steps = {1, 2, 3, 4}},   // the formula gives less than 1
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(::testing::Message() << "level " << test.level << " wave " << test.wave);
@@ -365,8 +366,8 @@ TEST_F(LevelStart, IntroPauseGetReadyBoxAndTheWellsCarryOver) {
       EXPECT_LE(nextQueue[i], 9);
     }
     const int visible = platform::machine().vga.visualPage();
-    EXPECT_EQ(visible, 1 - gameState.drawPage);
-    EXPECT_TRUE(gametest::regionEquals(visible, 91, 68, 138, 55, 3, 1, 128));
+    EXPECT_EQ(visible, gameState.visiblePage());
+    EXPECT_TRUE(gametest::boxShown(visible, kGetReadyBox));
     EXPECT_TRUE(gametest::textShown(visible, 113, 11, "WAVE: 1", 36, 2));
     EXPECT_EQ(wells[6].blocked, 1);
     EXPECT_EQ(wells[2].cells[4][4], 3);

@@ -21,46 +21,64 @@ class Wells : public GameFixture {};
 
 // --- collision tests
 
-struct CollisionCase {
-  const char* name;
+// A piece's three box rows, "X.." style, top row first, and where its box stands.
+struct PlacedPiece {
   const char* top;
   const char* middle;
   const char* bottom;
-  int x, y;
-  std::vector<std::pair<int, int>> filled;  // grid cells (column, row) holding a tile
-  int above, left, right, turned;
+  int x;
+  int y;
+};
+
+struct CollisionCase {
+  const char* name;
+  PlacedPiece piece;
+  std::vector<std::pair<int, int>> filled = {};  // grid cells (column, row) holding a tile
+  // What the four tests report: 1 for a hit.
+  int above = 0;
+  int left = 0;
+  int right = 0;
+  int turned = 0;
 };
 
 TEST_F(Wells, CollisionTestsLookOnlyAtTheGridAroundTheFilledCells) {
+  constexpr PlacedPiece kBar{".X.", ".X.", ".X.", 2, 5};
   const CollisionCase cases[] = {
-      {"empty grid", ".X.", ".X.", ".X.", 2, 5, {}, 0, 0, 0, 0},
-      {"tile above the top cell", ".X.", ".X.", ".X.", 2, 5, {{3, 4}}, 1, 0, 0, 0},
-      {"tile above an empty corner", ".X.", ".X.", ".X.", 2, 5, {{2, 4}}, 0, 0, 0, 0},
-      {"tile left of the centre", ".X.", ".X.", ".X.", 2, 5, {{2, 6}}, 0, 1, 0, 1},
-      {"tile right of the bottom", ".X.", ".X.", ".X.", 2, 5, {{4, 7}}, 0, 0, 1, 0},
-      {"tile where the top turns to", ".X.", ".X.", ".X.", 2, 5, {{4, 6}}, 0, 0, 1, 1},
+      {.name = "empty grid", .piece = kBar},
+      {.name = "tile above the top cell", .piece = kBar, .filled = {{3, 4}}, .above = 1},
+      {.name = "tile above an empty corner", .piece = kBar, .filled = {{2, 4}}},
+      {.name = "tile left of the centre",
+       .piece = kBar,
+       .filled = {{2, 6}},
+       .left = 1,
+       .turned = 1},
+      {.name = "tile right of the bottom", .piece = kBar, .filled = {{4, 7}}, .right = 1},
+      {.name = "tile where the top turns to",
+       .piece = kBar,
+       .filled = {{4, 6}},
+       .right = 1,
+       .turned = 1},
       // The turn does not look at the centre; the rise does, through the bottom cell.
-      {"tile under the centre", ".X.", ".X.", ".X.", 2, 5, {{3, 6}}, 1, 0, 0, 0},
-      {"left wall reads empty", "X..", "X..", "XX.", 1, 8, {}, 0, 0, 0, 0},
-      {"right wall reads empty", "..X", "..X", ".XX", 4, 8, {}, 0, 0, 0, 0},
-      {"row 0 reads empty", "XXX", "...", "...", 2, 1, {}, 0, 0, 0, 0},
-      {"turn of a corner shape", "X..", "X..", "XX.", 2, 10, {{4, 10}}, 0, 0, 0, 1},
-      {"only filled cells count",
-       "...",
-       "XX.",
-       ".XX",
-       2,
-       10,
-       {{2, 10}, {3, 10}, {1, 11}},
-       1,
-       1,
-       0,
-       1},
+      {.name = "tile under the centre", .piece = kBar, .filled = {{3, 6}}, .above = 1},
+      {.name = "left wall reads empty", .piece = {"X..", "X..", "XX.", 1, 8}},
+      {.name = "right wall reads empty", .piece = {"..X", "..X", ".XX", 4, 8}},
+      {.name = "row 0 reads empty", .piece = {"XXX", "...", "...", 2, 1}},
+      {.name = "turn of a corner shape",
+       .piece = {"X..", "X..", "XX.", 2, 10},
+       .filled = {{4, 10}},
+       .turned = 1},
+      {.name = "only filled cells count",
+       .piece = {"...", "XX.", ".XX", 2, 10},
+       .filled = {{2, 10}, {3, 10}, {1, 11}},
+       .above = 1,
+       .left = 1,
+       .turned = 1},
   };
   for (const CollisionCase& test : cases) {
     SCOPED_TRACE(test.name);
     resetWells();
-    putPiece(3, patternFrom(test.top, test.middle, test.bottom), test.x, test.y);
+    const PlacedPiece& piece = test.piece;
+    putPiece(3, patternFrom(piece.top, piece.middle, piece.bottom), piece.x, piece.y);
     for (auto [c, r] : test.filled) wells[3].cells[r][c] = 5;
     EXPECT_EQ(hitsAbove(3), test.above);
     EXPECT_EQ(hitsLeft(3), test.left);

@@ -33,55 +33,108 @@ struct LookupCase {
 std::vector<LookupCase> lookupCases() {
   using resfile::buildLibrary;
   std::vector<LookupCase> cases;
-  cases.push_back({"lower-case query finds the upper-case entry",
-                   buildLibrary({pcxEntry("MENUSCRN.PCX", marker(11))}), "menuscrn.pcx", 0, 11});
-  cases.push_back({"mixed-case query", buildLibrary({pcxEntry("LEVEL01.PCX", marker(12))}),
-                   "Level01.Pcx", 0, 12});
-  cases.push_back({"a stored lower-case name is never found",
-                   buildLibrary({pcxEntry("menuscrn.pcx", marker(13))}), "menuscrn.pcx", -2, -1});
+  cases.push_back({.label = "lower-case query finds the upper-case entry",
+                   .library = buildLibrary({pcxEntry("MENUSCRN.PCX", marker(11))}),
+                   .query = "menuscrn.pcx",
+                   .expected = 0,
+                   .shownValue = 11});
+  cases.push_back({.label = "mixed-case query",
+                   .library = buildLibrary({pcxEntry("LEVEL01.PCX", marker(12))}),
+                   .query = "Level01.Pcx",
+                   .expected = 0,
+                   .shownValue = 12});
+  cases.push_back({.label = "a stored lower-case name is never found",
+                   .library = buildLibrary({pcxEntry("menuscrn.pcx", marker(13))}),
+                   .query = "menuscrn.pcx",
+                   .expected = -2,
+                   .shownValue = -1});
+  cases.push_back({.label = "the first of two equal names wins",
+                   .library = buildLibrary(
+                       {pcxEntry("TWIN.PCX", marker(14)), pcxEntry("TWIN.PCX", marker(15))}),
+                   .query = "twin.pcx",
+                   .expected = 0,
+                   .shownValue = 14});
   cases.push_back(
-      {"the first of two equal names wins",
-       buildLibrary({pcxEntry("TWIN.PCX", marker(14)), pcxEntry("TWIN.PCX", marker(15))}),
-       "twin.pcx", 0, 14});
-  cases.push_back({"entries before the match are skipped by their length",
-                   buildLibrary({pcxEntry("A.PCX", marker(16)), pcxEntry("B.PCX", marker(17)),
-                                 pcxEntry("C.PCX", marker(18))}),
-                   "C.PCX", 0, 18});
-  cases.push_back(
-      {"a missing name", buildLibrary({pcxEntry("A.PCX", marker(19))}), "Z.PCX", -2, -1});
-  cases.push_back({"an empty file", {}, "A.PCX", -2, -1});
-  cases.push_back({"a header cut short", std::vector<uint8_t>(100, 0), "", -2, -1});
+      {.label = "entries before the match are skipped by their length",
+       .library = buildLibrary({pcxEntry("A.PCX", marker(16)), pcxEntry("B.PCX", marker(17)),
+                                pcxEntry("C.PCX", marker(18))}),
+       .query = "C.PCX",
+       .expected = 0,
+       .shownValue = 18});
+  cases.push_back({.label = "a missing name",
+                   .library = buildLibrary({pcxEntry("A.PCX", marker(19))}),
+                   .query = "Z.PCX",
+                   .expected = -2,
+                   .shownValue = -1});
+  cases.push_back({.label = "an empty file",
+                   .library = {},
+                   .query = "A.PCX",
+                   .expected = -2,
+                   .shownValue = -1});
+  cases.push_back({.label = "a header cut short",
+                   .library = std::vector<uint8_t>(100, 0),
+                   .query = "",
+                   .expected = -2,
+                   .shownValue = -1});
   {
     std::vector<uint8_t> cut = buildLibrary({pcxEntry("A.PCX", marker(20))});
     cut.resize(127);
-    cases.push_back({"the only header one byte short", cut, "A.PCX", -2, -1});
+    cases.push_back({.label = "the only header one byte short",
+                     .library = cut,
+                     .query = "A.PCX",
+                     .expected = -2,
+                     .shownValue = -1});
   }
-  cases.push_back({"a prefix of a stored name does not match",
-                   buildLibrary({pcxEntry("AB.PCX", marker(21))}), "AB.PC", -2, -1});
-  cases.push_back({"a stored prefix of the query does not match",
-                   buildLibrary({pcxEntry("AB.PC", marker(22))}), "AB.PCX", -2, -1});
-  cases.push_back({"a name too long for the field is never found",
-                   buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(23))}), "ABCDEFGHIJKLMN", -2,
-                   -1});
-  cases.push_back({"a thirteen-character name is found",
-                   buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(24))}), "abcdefghijklm", 0, 24});
+  cases.push_back({.label = "a prefix of a stored name does not match",
+                   .library = buildLibrary({pcxEntry("AB.PCX", marker(21))}),
+                   .query = "AB.PC",
+                   .expected = -2,
+                   .shownValue = -1});
+  cases.push_back({.label = "a stored prefix of the query does not match",
+                   .library = buildLibrary({pcxEntry("AB.PC", marker(22))}),
+                   .query = "AB.PCX",
+                   .expected = -2,
+                   .shownValue = -1});
+  cases.push_back({.label = "a name too long for the field is never found",
+                   .library = buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(23))}),
+                   .query = "ABCDEFGHIJKLMN",
+                   .expected = -2,
+                   .shownValue = -1});
+  cases.push_back({.label = "a thirteen-character name is found",
+                   .library = buildLibrary({pcxEntry("ABCDEFGHIJKLM", marker(24))}),
+                   .query = "abcdefghijklm",
+                   .expected = 0,
+                   .shownValue = 24});
   {
     resfile::LibraryEntry lying = pcxEntry("A.PCX", marker(25));
     lying.length = 0xFFFFFFF0u;
-    cases.push_back({"a skip past the end of the file ends the scan",
-                     buildLibrary({lying, pcxEntry("B.PCX", marker(26))}), "B.PCX", -2, -1});
+    cases.push_back({.label = "a skip past the end of the file ends the scan",
+                     .library = buildLibrary({lying, pcxEntry("B.PCX", marker(26))}),
+                     .query = "B.PCX",
+                     .expected = -2,
+                     .shownValue = -1});
   }
   for (uint8_t type : {0, 2, 3, 4, 5, 6, 7, 8, 255}) {
-    cases.push_back(
-        {"an unsupported type", buildLibrary({typed("T.PCX", type, marker(27))}), "T.PCX", -3, -1});
+    cases.push_back({.label = "an unsupported type",
+                     .library = buildLibrary({typed("T.PCX", type, marker(27))}),
+                     .query = "T.PCX",
+                     .expected = -3,
+                     .shownValue = -1});
   }
   {
     std::vector<uint8_t> notPcx = marker(28);
     notPcx[0] = 0x0B;
-    cases.push_back({"data that does not begin with 0x0A",
-                     buildLibrary({pcxEntry("N.PCX", notPcx)}), "N.PCX", -3, -1});
+    cases.push_back({.label = "data that does not begin with 0x0A",
+                     .library = buildLibrary({pcxEntry("N.PCX", notPcx)}),
+                     .query = "N.PCX",
+                     .expected = -3,
+                     .shownValue = -1});
   }
-  cases.push_back({"an empty entry", buildLibrary({pcxEntry("E.PCX", {})}), "E.PCX", -3, -1});
+  cases.push_back({.label = "an empty entry",
+                   .library = buildLibrary({pcxEntry("E.PCX", {})}),
+                   .query = "E.PCX",
+                   .expected = -3,
+                   .shownValue = -1});
   return cases;
 }
 

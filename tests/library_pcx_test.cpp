@@ -105,11 +105,11 @@ TEST(PcxDisplay, DecodesRunsByHand) {
 
 struct PaletteCase {
   const char* label;
-  uint8_t version;
-  int16_t flags;
-  std::vector<uint8_t> after;  // bytes appended to the PCX file inside the entry
-  bool changeMarker;           // the block's first byte is not 0x0C
-  int expectedSeed;            // the palette after the show: 99 unchanged, 5 the picture's
+  uint8_t version = 5;
+  int16_t flags = 0;
+  std::vector<uint8_t> after = {};  // bytes appended to the PCX file inside the entry
+  bool changeMarker = false;        // the block's first byte is not 0x0C
+  int expectedSeed = 0;             // the palette after the show: 99 unchanged, 5 the picture's
 };
 
 std::vector<uint8_t> block(int seed) {
@@ -120,15 +120,23 @@ std::vector<uint8_t> block(int seed) {
 
 TEST(PcxDisplay, PaletteRules) {
   const PaletteCase cases[] = {
-      {"version 5 loads the block", 5, 0, {}, false, 5},
-      {"version 6 loads the block too", 6, 0, {}, false, 5},
-      {"below version 5 the palette stays", 4, 0, {}, false, 99},
-      {"a block not starting with 0x0C is ignored", 5, 0, {}, true, 99},
-      {"flags 1 keeps the palette", 5, 1, {}, false, 99},
-      {"flags 3 keeps it too", 5, 3, {}, false, 99},
-      {"flags 2 places at the cursor and loads the palette", 5, 2, {}, false, 5},
-      {"bytes after the block: the entry's last 769 bytes count", 5, 0, {1, 2, 3}, false, 99},
-      {"a second block at the entry's end is the one loaded", 5, 0, block(7), false, 7},
+      {.label = "version 5 loads the block", .expectedSeed = 5},
+      {.label = "version 6 loads the block too", .version = 6, .expectedSeed = 5},
+      {.label = "below version 5 the palette stays", .version = 4, .expectedSeed = 99},
+      {.label = "a block not starting with 0x0C is ignored",
+       .changeMarker = true,
+       .expectedSeed = 99},
+      {.label = "flags 1 keeps the palette", .flags = 1, .expectedSeed = 99},
+      {.label = "flags 3 keeps it too", .flags = 3, .expectedSeed = 99},
+      {.label = "flags 2 places at the cursor and loads the palette",
+       .flags = 2,
+       .expectedSeed = 5},
+      {.label = "bytes after the block: the entry's last 769 bytes count",
+       .after = {1, 2, 3},
+       .expectedSeed = 99},
+      {.label = "a second block at the entry's end is the one loaded",
+       .after = block(7),
+       .expectedSeed = 7},
   };
   for (const PaletteCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -230,86 +238,53 @@ std::vector<uint8_t> handMade(int xMin, int yMin, int xMax, int yMax, uint8_t pl
 
 struct LyingCase {
   const char* label;
-  int16_t mode;
-  std::vector<uint8_t> data;
-  std::optional<uint32_t> length;
-  int16_t expected;
-  int changed;  // pixels that may differ from the sentinel afterwards
+  int16_t mode = platform::kMode320x200x256;
+  std::vector<uint8_t> data = {};       // the PCX file inside the entry
+  std::optional<uint32_t> length = {};  // the entry's length field, when it lies
+  int16_t expected = 0;
+  int changed = 0;  // pixels that may differ from the sentinel afterwards
 };
 
 TEST(PcxDisplay, LyingHeadersStaySafe) {
   const std::vector<uint8_t> someLines(200, 0x42);
-  std::vector<LyingCase> cases;
-  cases.push_back({"Xmax below Xmin",
-                   platform::kMode320x200x256,
-                   handMade(10, 0, 9, 3, 1, 2, someLines),
-                   {},
-                   -3,
-                   0});
-  cases.push_back({"Ymax below Ymin",
-                   platform::kMode320x200x256,
-                   handMade(0, 10, 3, 9, 1, 4, someLines),
-                   {},
-                   -3,
-                   0});
-  cases.push_back(
-      {"no planes", platform::kMode320x200x256, handMade(0, 0, 3, 3, 0, 4, someLines), {}, -3, 0});
-  cases.push_back({"no bytes per line",
-                   platform::kMode320x200x256,
-                   handMade(0, 0, 3, 3, 1, 0, someLines),
-                   {},
-                   -3,
-                   0});
-  // 255 x 65535 bytes per line: the data ends long before the first line does.
-  cases.push_back({"huge lines",
-                   platform::kMode320x200x256,
-                   handMade(0, 0, 3, 3, 255, 65535, someLines),
-                   {},
-                   0,
-                   0});
-  cases.push_back({"huge lines in 16 colours",
-                   platform::kMode640x480x16,
-                   handMade(0, 0, 3, 3, 255, 65535, someLines),
-                   {},
-                   0,
-                   0});
-  // Lines of 4 x 50 bytes: exactly one line of data, so one row of the picture.
-  cases.push_back({"data ending after one line",
-                   platform::kMode320x200x256,
-                   handMade(0, 0, 3, 9, 4, 50, someLines, false),
-                   {},
-                   0,
-                   4});
-  cases.push_back({"corner far off the screen",
-                   platform::kMode320x200x256,
-                   handMade(60000, 60000, 60003, 60003, 1, 4, someLines),
-                   {},
-                   0,
-                   0});
-  cases.push_back({"right part off the screen is clipped",
-                   platform::kMode320x200x256,
-                   handMade(318, 0, 321, 1, 1, 4, someLines),
-                   {},
-                   0,
-                   4});
-  cases.push_back({"largest size, little data",
-                   platform::kMode640x480x16,
-                   handMade(0, 0, 65535, 65535, 4, 65535, someLines),
-                   {},
-                   0,
-                   0});
-  cases.push_back({"short lines draw only their bytes",
-                   platform::kMode320x200x256,
-                   handMade(0, 0, 9, 1, 1, 3, someLines),
-                   {},
-                   0,
-                   6});
-  cases.push_back({"length past the end of the file", platform::kMode320x200x256,
-                   handMade(0, 0, 3, 1, 1, 4, someLines), 0xFFFFFFFFu, 0, 8});
-  cases.push_back({"length cuts the PCX header", platform::kMode320x200x256,
-                   handMade(0, 0, 3, 1, 1, 4, someLines), 100u, -3, 0});
-  cases.push_back({"length cuts the data after one line", platform::kMode320x200x256,
-                   handMade(0, 0, 3, 3, 1, 4, someLines), 132u, 0, 4});
+  const LyingCase cases[] = {
+      {.label = "Xmax below Xmin", .data = handMade(10, 0, 9, 3, 1, 2, someLines), .expected = -3},
+      {.label = "Ymax below Ymin", .data = handMade(0, 10, 3, 9, 1, 4, someLines), .expected = -3},
+      {.label = "no planes", .data = handMade(0, 0, 3, 3, 0, 4, someLines), .expected = -3},
+      {.label = "no bytes per line", .data = handMade(0, 0, 3, 3, 1, 0, someLines), .expected = -3},
+      // 255 x 65535 bytes per line: the data ends long before the first line does.
+      {.label = "huge lines", .data = handMade(0, 0, 3, 3, 255, 65535, someLines)},
+      {.label = "huge lines in 16 colours",
+       .mode = platform::kMode640x480x16,
+       .data = handMade(0, 0, 3, 3, 255, 65535, someLines)},
+      // Lines of 4 x 50 bytes: exactly one line of data, so one row of the picture.
+      {.label = "data ending after one line",
+       .data = handMade(0, 0, 3, 9, 4, 50, someLines, false),
+       .changed = 4},
+      {.label = "corner far off the screen",
+       .data = handMade(60000, 60000, 60003, 60003, 1, 4, someLines)},
+      {.label = "right part off the screen is clipped",
+       .data = handMade(318, 0, 321, 1, 1, 4, someLines),
+       .changed = 4},
+      {.label = "largest size, little data",
+       .mode = platform::kMode640x480x16,
+       .data = handMade(0, 0, 65535, 65535, 4, 65535, someLines)},
+      {.label = "short lines draw only their bytes",
+       .data = handMade(0, 0, 9, 1, 1, 3, someLines),
+       .changed = 6},
+      {.label = "length past the end of the file",
+       .data = handMade(0, 0, 3, 1, 1, 4, someLines),
+       .length = 0xFFFFFFFFu,
+       .changed = 8},
+      {.label = "length cuts the PCX header",
+       .data = handMade(0, 0, 3, 1, 1, 4, someLines),
+       .length = 100u,
+       .expected = -3},
+      {.label = "length cuts the data after one line",
+       .data = handMade(0, 0, 3, 3, 1, 4, someLines),
+       .length = 132u,
+       .changed = 4},
+  };
   for (const LyingCase& c : cases) {
     SCOPED_TRACE(c.label);
     resfile::LibraryEntry entry = pcxEntry("P.PCX", c.data);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "platform/default_palette.h"
@@ -150,9 +151,9 @@ TEST(VgaText, TextAtTheEdgesIsClipped) {
   Vga vga = vgaIn(platform::kMode320x200x256);
   vga.setColour(1);
   vga.moveTo(316, 3);
-  vga.drawText(std::span<const char>("MM", 2));
+  vga.drawText(std::string_view("MM"));
   vga.moveTo(-4, 203);
-  vga.drawText(std::span<const char>("MM", 2));
+  vga.drawText(std::string_view("MM"));
   EXPECT_EQ(vga.cursorX(), 12);
 }
 
@@ -181,10 +182,11 @@ struct ModeCase {
 };
 
 TEST(VgaModes, SetModeClearsEveryPageAndResetsState) {
-  const ModeCase cases[] = {{platform::kMode320x200x256, 320, 200, 4},
-                            {platform::kMode320x400x256, 320, 400, 2},
-                            {platform::kMode640x480x16, 640, 480, 1},
-                            {platform::kModeText80x25, 0, 0, 1}};
+  const ModeCase cases[] = {
+      {.mode = platform::kMode320x200x256, .width = 320, .height = 200, .pages = 4},
+      {.mode = platform::kMode320x400x256, .width = 320, .height = 400, .pages = 2},
+      {.mode = platform::kMode640x480x16, .width = 640, .height = 480, .pages = 1},
+      {.mode = platform::kModeText80x25, .width = 0, .height = 0, .pages = 1}};
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(c.mode);
     Vga vga = vgaIn(platform::kMode320x200x256);

@@ -10,10 +10,12 @@
 
 #include "bot/bot.h"
 #include "game/game_state.h"
+#include "library/picture_names.h"
 #include "library_directory.h"
 #include "platform/keyboard.h"
 #include "platform/video_mode.h"
 #include "reliability_support.h"
+#include "resfile/library_writer.h"
 
 namespace {
 
@@ -21,10 +23,11 @@ using reliability::entryOffset;
 using reliability::gameEntries;
 using Event = reliability::WatchedBackend::Event;
 
+// The entry of the picture `name`, which is stored in upper case.
 std::size_t entryIndex(const std::string& name) {
   const auto& entries = gameEntries();
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (entries[i].name == name) return i;
+    if (entries[i].name == resfile::upperCase(name)) return i;
   }
   ADD_FAILURE() << "no entry " << name;
   return 0;
@@ -167,14 +170,14 @@ const DamageCase kDamageCases[] = {
     {"a file cut inside the header of sprites.pcx",
      [] {
        std::vector<uint8_t> bytes = wholeLibrary();
-       bytes.resize(entryOffset(entryIndex("SPRITES.PCX")) + 60);
+       bytes.resize(entryOffset(entryIndex(library::kSpritesPicture)) + 60);
        return bytes;
      },
      "YYYY----Y--"},
     {"a file cut halfway through mainscrn.pcx",
      [] {
        std::vector<uint8_t> bytes = wholeLibrary();
-       const std::size_t index = entryIndex("MAINSCRN.PCX");
+       const std::size_t index = entryIndex(library::kPlayBackgroundPicture);
        bytes.resize(entryOffset(index) + 128 + gameEntries()[index].data.size() / 2);
        return bytes;
      },
@@ -182,29 +185,32 @@ const DamageCase kDamageCases[] = {
     {"menuscrn.pcx's length pointing past the end",
      [] {
        std::vector<resfile::LibraryEntry> entries = gameEntries();
-       entries[entryIndex("MENUSCRN.PCX")].length = 0xFFFFFFFFu;
+       entries[entryIndex(library::kMenuPicture)].length = 0xFFFFFFFFu;
        return libraryOf(entries);
      },
      "YYYY-------"},
     {"sprites.pcx's length one byte past the end, as the last entry",
      [] {
        std::vector<resfile::LibraryEntry> entries = gameEntries();
-       const std::size_t index = entryIndex("SPRITES.PCX");
+       const std::size_t index = entryIndex(library::kSpritesPicture);
        std::swap(entries[index], entries.back());
        entries.back().length = static_cast<uint32_t>(entries.back().data.size() + 1);
        return libraryOf(entries);
      },
      "YYYYYYYYYYY"},
     {"menuscrn.pcx claiming 65535 x 65535 pixels",
-     [] { return withPictureBounds("MENUSCRN.PCX", 0, 0, 0xFFFF, 0xFFFF); }, "YYYYYYYYYYY"},
+     [] { return withPictureBounds(library::kMenuPicture, 0, 0, 0xFFFF, 0xFFFF); }, "YYYYYYYYYYY"},
     {"the splash claiming 65535 x 65535 pixels",
-     [] { return withPictureBounds("MIRANTEK.PCX", 0, 0, 0xFFFF, 0xFFFF); }, "YYYYYYYYYYY"},
+     [] { return withPictureBounds(library::kMakerSplashPicture, 0, 0, 0xFFFF, 0xFFFF); },
+     "YYYYYYYYYYY"},
     {"mainscrn.pcx with Xmax below Xmin",
-     [] { return withPictureBounds("MAINSCRN.PCX", 200, 0, 100, 199); }, "YYYYYYYY-YY"},
+     [] { return withPictureBounds(library::kPlayBackgroundPicture, 200, 0, 100, 199); },
+     "YYYYYYYY-YY"},
     {"highscrn.pcx with Ymax below Ymin",
-     [] { return withPictureBounds("HIGHSCRN.PCX", 0, 150, 319, 20); }, "YYYYYYYYYY-"},
+     [] { return withPictureBounds(library::kHighScoresPicture, 0, 150, 319, 20); }, "YYYYYYYYYY-"},
     {"LEVEL01.PCX placed wholly off the screen",
-     [] { return withPictureBounds("LEVEL01.PCX", 400, 500, 719, 899); }, "YYYYYYY-YYY"},
+     [] { return withPictureBounds(library::levelIntroPicture(1), 400, 500, 719, 899); },
+     "YYYYYYY-YYY"},
 };
 
 class DamagedLibrary : public ::testing::TestWithParam<DamageCase> {};
@@ -221,36 +227,31 @@ INSTANTIATE_TEST_SUITE_P(Reliability, DamagedLibrary, ::testing::ValuesIn(kDamag
                            return "Case" + std::to_string(info.index);
                          });
 
-// Every picture the game shows, as stored.
-const char* const kPictureNames[] = {
-    "MIRANTEK.PCX", "VENKO.PCX",    "NAMES.PCX",    "MENUSCRN.PCX", "MAINSCRN.PCX", "SPRITES.PCX",
-    "LEVEL01.PCX",  "LEVEL02.PCX",  "LEVEL03.PCX",  "LEVEL04.PCX",  "LEVEL05.PCX",  "LEVEL06.PCX",
-    "LEVEL07.PCX",  "LEVEL08.PCX",  "LEVEL09.PCX",  "LEVEL10.PCX",  "HELP1.PCX",    "HELP2.PCX",
-    "HELP3.PCX",    "ENDGAME1.PCX", "ENDGAME2.PCX", "HIGHSCRN.PCX"};
-
 // Each picture missing in turn: exactly its own screen stays as it was.
 class MissingPicture : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(MissingPicture, LeavesItsPageAsItWasAndThePlayGoesOn) {
   const std::string name = GetParam();
   std::vector<resfile::LibraryEntry> entries = gameEntries();
-  ASSERT_EQ(entries.size(), std::size(kPictureNames));
+  ASSERT_EQ(entries.size(), library::kAllPictures.size());
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entryIndex(name)));
   const Shown shown = runOn(libraryOf(entries));
   expectPlayedThrough(shown);
   // The screens this run looks at, by their picture; the others must all show.
   const std::vector<std::string> watched = {
-      "MIRANTEK.PCX", "VENKO.PCX",   "NAMES.PCX",    "MENUSCRN.PCX", "HELP1.PCX",   "HELP2.PCX",
-      "HELP3.PCX",    "LEVEL01.PCX", "MAINSCRN.PCX", "SPRITES.PCX",  "HIGHSCRN.PCX"};
+      library::kMakerSplashPicture, library::kTitlePicture,        library::kCreditsPicture,
+      library::kMenuPicture,        library::helpPicture(1),       library::helpPicture(2),
+      library::helpPicture(3),      library::levelIntroPicture(1), library::kPlayBackgroundPicture,
+      library::kSpritesPicture,     library::kHighScoresPicture};
   std::string expected(watched.size(), 'Y');
   const auto at = std::find(watched.begin(), watched.end(), name);
   if (at != watched.end()) expected[static_cast<std::size_t>(at - watched.begin())] = '-';
   EXPECT_EQ(shownText(shown), expected) << name << " missing";
 }
 
-INSTANTIATE_TEST_SUITE_P(Reliability, MissingPicture, ::testing::ValuesIn(kPictureNames),
+INSTANTIATE_TEST_SUITE_P(Reliability, MissingPicture, ::testing::ValuesIn(library::kAllPictures),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
+                           std::string name = resfile::upperCase(info.param);
                            std::replace(name.begin(), name.end(), '.', '_');
                            return name;
                          });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_test_support.h"
+#include "library/picture_names.h"
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/game_over.h"
@@ -26,8 +27,8 @@ class GameOver : public gametest::GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     gametest::paintSyntheticArtwork();
-    kit::copyPage(2, 0);
-    kit::copyPage(2, 1);
+    kit::copyPage(kBackgroundPage, 0);
+    kit::copyPage(kBackgroundPage, 1);
     // A palette of the play screen's own, which the sequence must keep.
     for (std::size_t i = 0; i < playDac_.size(); ++i)
       playDac_[i] = static_cast<uint8_t>(i * 5 % 64);
@@ -37,7 +38,7 @@ class GameOver : public gametest::GameFixture {
     gameState.score = kScore;
     gameState.drawPage = 1;
     redrawPlayScreen();  // the final screen, on page 1, with "WAVE: 7" and the score
-    finalPage_ = static_cast<int16_t>(1 - gameState.drawPage);
+    finalPage_ = gameState.visiblePage();
     const auto shown = platform::machine().vga.pagePixels(finalPage_);
     finalScreen_.assign(shown.begin(), shown.end());
   }
@@ -56,21 +57,25 @@ class GameOver : public gametest::GameFixture {
     vga.moveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
     vga.drawText(text);
   }
+  static void fill(platform::Vga& vga, const PixelRectangle& r) {
+    vga.fillRectangle(static_cast<int16_t>(r.minX), static_cast<int16_t>(r.maxX),
+                      static_cast<int16_t>(r.minY), static_cast<int16_t>(r.maxY));
+  }
   platform::Vga editedFinalScreen() const {
     platform::Vga vga = pageHolding(finalScreen_);
     vga.setColour(0);
-    vga.fillRectangle(108, 183, 3, 10);
-    vga.fillRectangle(4, 314, 14, 31);
-    vga.setColour(36);
-    write(vga, 113, 11, "LEVEL: 3");
+    fill(vga, kGameOverWaveBlackout);
+    fill(vga, kGameOverQueueBlackout);
+    vga.setColour(kInfoTextColour);
+    write(vga, kWaveTextX, kInfoTextY, "LEVEL: 3");
     return vga;
   }
   platform::Vga flashPage(const char* picture) const {
     platform::Vga vga =
         screentest::referencePicture(picture, platform::kMode320x200x256, 1, playDac_);
-    vga.setColour(36);
-    write(vga, 113, 11, "LEVEL: 3");
-    write(vga, 207, 11, "SCORE: 1234567");
+    vga.setColour(kInfoTextColour);
+    write(vga, kWaveTextX, kInfoTextY, "LEVEL: 3");
+    write(vga, kScoreTextX, kInfoTextY, "SCORE: 1234567");
     return vga;
   }
 
@@ -90,11 +95,11 @@ TEST_F(GameOver, ShowsTheEditedScreenNineteenFlashesAndTheMessage) {
 
   const uint64_t edited = indicesHash(editedFinalScreen().pagePixels(0));
   platform::Vga withMessage = editedFinalScreen();
-  withMessage.setColour(36);
-  write(withMessage, 44, 26, "Game Over  - -  Press Any Key");
+  withMessage.setColour(kInfoTextColour);
+  write(withMessage, kGameOverMessageX, kGameOverMessageY, "Game Over  - -  Press Any Key");
   const uint64_t message = indicesHash(withMessage.pagePixels(0));
-  const uint64_t flash1 = indicesHash(flashPage("endgame1.pcx").pagePixels(0));
-  const uint64_t flash2 = indicesHash(flashPage("endgame2.pcx").pagePixels(0));
+  const uint64_t flash1 = indicesHash(flashPage(library::gameOverPicture(1)).pagePixels(0));
+  const uint64_t flash2 = indicesHash(flashPage(library::gameOverPicture(2)).pagePixels(0));
 
   std::vector<uint64_t> expected = {edited};
   for (int i = 0; i < kFlashes; ++i) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game_test_support.h"
+#include "library/picture_names.h"
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/help.h"
@@ -23,9 +24,8 @@ class Help : public gametest::GameFixture {
     GameFixture::SetUp();
     gameState.drawPage = 1;  // page 0 on screen, as in the menu
     for (int page = 1; page <= 3; ++page) {
-      const std::string name = "HELP" + std::to_string(page) + ".PCX";
       const platform::Vga picture =
-          screentest::referencePicture(name.c_str(), platform::kMode320x200x256);
+          screentest::referencePicture(library::helpPicture(page), platform::kMode320x200x256);
       pictureHashes_.push_back(indicesHash(picture.pagePixels(0)));
       dacs_.emplace_back(picture.dac().begin(), picture.dac().end());
     }
@@ -98,8 +98,8 @@ TEST_F(Help, FromTheMenuItDrawsOnPageZeroAndLeavesTheLastPalette) {
 
 TEST_F(Help, DuringPlayItDrawsOnTheVisiblePageAndPlayStandsStill) {
   gametest::paintSyntheticArtwork();
-  kit::copyPage(2, 0);
-  kit::copyPage(2, 1);
+  kit::copyPage(kBackgroundPage, 0);
+  kit::copyPage(kBackgroundPage, 1);
   gametest::putPiece(4, gametest::patternFrom(".X.", "XXX", "..."), 2, 15);
   gameState.drawPage = 1;
   redrawPlayScreen();  // page 1 on screen, page 0 the drawing page

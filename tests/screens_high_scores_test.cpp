@@ -8,8 +8,10 @@
 
 #include "bot/replay.h"
 #include "game_test_support.h"
+#include "library/picture_names.h"
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
+#include "screens/high_score_layout.h"
 #include "screens/high_scores.h"
 
 namespace {
@@ -54,7 +56,8 @@ class HighScores : public gametest::GameFixture {
 // n earlier results with the scores 100, 200, ... 100 x n, the lowest first, so that each enters.
 std::vector<Result> ladder(int n) {
   std::vector<Result> results;
-  for (int i = 1; i <= n; ++i) results.push_back({"p" + std::to_string(i), 1, 100 * i});
+  for (int i = 1; i <= n; ++i)
+    results.push_back({.typed = "p" + std::to_string(i), .level = 1, .score = 100 * i});
   return results;
 }
 
@@ -73,60 +76,61 @@ TEST_F(HighScores, GamesEnterTheTableByTheirScores) {
   const std::vector<std::string> ladderRows = {"P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1",
                                                "P3|300|1", "P2|200|1", "P1|100|1"};
   const TableCase cases[] = {
-      {"a blank table takes any score above 0",
-       {},
-       {"ann", 2, 20},
-       1,
-       {"ANN|20|2", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
-       kBlank},
-      {"a score of 0 never qualifies",
-       {},
-       {"zed", 1, 0},
-       0,
-       {kBlank, kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
-       kBlank},
-      {"a score equal to entry 6 does not qualify",
-       ladder(7),
-       {"new", 1, 100},
-       0,
-       ladderRows,
-       kBlank},
-      {"a score beating only the hidden entry 7 does not qualify",
-       ladder(8),
-       {"new", 1, 150},
-       0,
-       {"P8|800|1", "P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1", "P3|300|1", "P2|200|1"},
-       "P1|100|1"},
-      {"a new best pushes the others down, the eighth-best into entry 7",
-       ladder(7),
-       {"top", 9, 1000},
-       1,
-       {"TOP|1000|9", "P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1", "P3|300|1", "P2|200|1"},
-       "P1|100|1"},
-      {"of two equal scores the older stays above",
-       {{"ann", 2, 500}},
-       {"bob", 3, 500},
-       1,
-       {"ANN|500|2", "BOB|500|3", kBlank, kBlank, kBlank, kBlank, kBlank},
-       kBlank},
-      {"an empty name",
-       {},
-       {"", 4, 300},
-       1,
-       {"|300|4", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
-       kBlank},
-      {"lower case is stored in upper case, other characters as typed",
-       {},
-       {"ann-2b x!", 1, 40},
-       1,
-       {"ANN-2B X!|40|1", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
-       kBlank},
-      {"of a name of 14 characters the first 11 are kept",
-       {},
-       {"abcdefghijklmn", 1, 40},
-       1,
-       {"ABCDEFGHIJK|40|1", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
-       kBlank},
+      {.what = "a blank table takes any score above 0",
+       .before = {},
+       .last = {.typed = "ann", .level = 2, .score = 20},
+       .qualifies = 1,
+       .rows = {"ANN|20|2", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       .hidden = kBlank},
+      {.what = "a score of 0 never qualifies",
+       .before = {},
+       .last = {.typed = "zed", .level = 1, .score = 0},
+       .qualifies = 0,
+       .rows = {kBlank, kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       .hidden = kBlank},
+      {.what = "a score equal to entry 6 does not qualify",
+       .before = ladder(7),
+       .last = {.typed = "new", .level = 1, .score = 100},
+       .qualifies = 0,
+       .rows = ladderRows,
+       .hidden = kBlank},
+      {.what = "a score beating only the hidden entry 7 does not qualify",
+       .before = ladder(8),
+       .last = {.typed = "new", .level = 1, .score = 150},
+       .qualifies = 0,
+       .rows = {"P8|800|1", "P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1", "P3|300|1", "P2|200|1"},
+       .hidden = "P1|100|1"},
+      {.what = "a new best pushes the others down, the eighth-best into entry 7",
+       .before = ladder(7),
+       .last = {.typed = "top", .level = 9, .score = 1000},
+       .qualifies = 1,
+       .rows = {"TOP|1000|9", "P7|700|1", "P6|600|1", "P5|500|1", "P4|400|1", "P3|300|1",
+                "P2|200|1"},
+       .hidden = "P1|100|1"},
+      {.what = "of two equal scores the older stays above",
+       .before = {{.typed = "ann", .level = 2, .score = 500}},
+       .last = {.typed = "bob", .level = 3, .score = 500},
+       .qualifies = 1,
+       .rows = {"ANN|500|2", "BOB|500|3", kBlank, kBlank, kBlank, kBlank, kBlank},
+       .hidden = kBlank},
+      {.what = "an empty name",
+       .before = {},
+       .last = {.typed = "", .level = 4, .score = 300},
+       .qualifies = 1,
+       .rows = {"|300|4", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       .hidden = kBlank},
+      {.what = "lower case is stored in upper case, other characters as typed",
+       .before = {},
+       .last = {.typed = "ann-2b x!", .level = 1, .score = 40},
+       .qualifies = 1,
+       .rows = {"ANN-2B X!|40|1", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       .hidden = kBlank},
+      {.what = "of a name of 14 characters the first 11 are kept",
+       .before = {},
+       .last = {.typed = "abcdefghijklmn", .level = 1, .score = 40},
+       .qualifies = 1,
+       .rows = {"ABCDEFGHIJK|40|1", kBlank, kBlank, kBlank, kBlank, kBlank, kBlank},
+       .hidden = kBlank},
   };
   for (const TableCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,16 +203,22 @@ TEST_F(HighScores, NoEntryIsWrittenWhenTheRunEndsDuringThePrompt) {
 TEST_F(HighScores, TableShowsSevenRowsInColourZeroOverTheBackdrop) {
   gametest::LibraryDirectory library;
   // The two lowest first, so that they end in the hidden entries 7 and 8.
-  const Result results[] = {{"eight", 1, 1}, {"seven", 1, 2},   {"t", 1, 10},
-                            {"s", 1, 20},    {"r", 1, 30},      {"q", 1, 40},
-                            {"", 3, 50},     {"x", 12, 987654}, {"abcdefghijk", 100, 1000000}};
+  const Result results[] = {{.typed = "eight", .level = 1, .score = 1},
+                            {.typed = "seven", .level = 1, .score = 2},
+                            {.typed = "t", .level = 1, .score = 10},
+                            {.typed = "s", .level = 1, .score = 20},
+                            {.typed = "r", .level = 1, .score = 30},
+                            {.typed = "q", .level = 1, .score = 40},
+                            {.typed = "", .level = 3, .score = 50},
+                            {.typed = "x", .level = 12, .score = 987654},
+                            {.typed = "abcdefghijk", .level = 100, .score = 1000000}};
   for (const Result& result : results) ASSERT_EQ(endGameWith(result), 1) << result.typed;
   ASSERT_EQ(entryText(7), "SEVEN|2|1");
   ASSERT_EQ(entryText(8), "EIGHT|1|1");
   // The backdrop, for comparison, on the sprite page, which the table does not touch.
   const platform::Vga backdrop =
-      screentest::referencePicture("highscrn.pcx", platform::kMode320x200x256);
-  kit::setActivePage(3);
+      screentest::referencePicture(library::kHighScoresPicture, platform::kMode320x200x256);
+  kit::setActivePage(kSpritePage);
   for (int y = 0; y < 200; ++y) {
     platform::machine().vga.writeRow(0, y, backdrop.pagePixels(0).subspan(320 * y, 320));
   }
@@ -227,20 +237,24 @@ TEST_F(HighScores, TableShowsSevenRowsInColourZeroOverTheBackdrop) {
   const std::vector<std::string> levels = {"10", "12", "3 ", "1 ", "1 ", "1 ", "1 "};
   for (int i = 0; i < 7; ++i) {
     SCOPED_TRACE(testing::Message() << "row " << i + 1);
-    const int y = 114 + 12 * i;
-    EXPECT_TRUE(gametest::textShown(0, 37, y, names[i], 0, 3));
-    EXPECT_TRUE(gametest::textShown(0, 138, y, scores[i], 0, 3));
-    EXPECT_TRUE(gametest::textShown(0, 267, y, levels[i], 0, 3));
+    const int y = highScoreRowBottomY(i);
+    EXPECT_TRUE(gametest::textShown(0, kHighScoreNameX, y, names[i], 0, 3));
+    EXPECT_TRUE(gametest::textShown(0, kHighScoreScoreX, y, scores[i], 0, 3));
+    EXPECT_TRUE(gametest::textShown(0, kHighScoreLevelX, y, levels[i], 0, 3));
   }
   // Outside the cells of the seven rows the page is the backdrop: entries 7 and 8 never show.
   int changedOutside = 0;
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) {
-      const int row = (y - 107) / 12;
-      const bool inRowCells =
-          y >= 107 && row < 7 && y <= 114 + 12 * row &&
-          ((x >= 37 && x < 37 + 96) || (x >= 138 && x < 138 + 48) || (x >= 267 && x < 267 + 16));
-      if (!inRowCells && gametest::pixel(0, x, y) != gametest::pixel(3, x, y)) ++changedOutside;
+      const int firstLine = highScoreRowBottomY(0) - 7;
+      const int row = (y - firstLine) / kHighScoreRowPitch;
+      const bool inRowCells = y >= firstLine && row < 7 && y <= highScoreRowBottomY(row) &&
+                              ((x >= kHighScoreNameX && x < kHighScoreNameX + 8 * 12) ||
+                               (x >= kHighScoreScoreX && x < kHighScoreScoreX + 8 * 6) ||
+                               (x >= kHighScoreLevelX && x < kHighScoreLevelX + 8 * 2));
+      if (!inRowCells && gametest::pixel(0, x, y) != gametest::pixel(kSpritePage, x, y)) {
+        ++changedOutside;
+      }
     }
   }
   EXPECT_EQ(changedOutside, 0);
@@ -249,7 +263,7 @@ TEST_F(HighScores, TableShowsSevenRowsInColourZeroOverTheBackdrop) {
 }
 
 TEST_F(HighScores, TraceTextListsTheSevenShownRows) {
-  endGameWith({"ann", 2, 500});
+  endGameWith({.typed = "ann", .level = 2, .score = 500});
   EXPECT_EQ(highScoresText(),
             "high scores\n"
             "row 1 name \"ANN\" score 500 level 2\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_test_support.h"
+#include "library/picture_names.h"
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/opening.h"
@@ -27,10 +28,20 @@ struct FadeCase {
 };
 
 TEST_F(Fade, TakesOnePassPerTickUntilEveryComponentIsZeroPlusOne) {
-  const FadeCase cases[] = {{"an all-black palette: written once, one tick", 0, 0, 0},
-                            {"highest component 1", 7, 1, 1},
-                            {"highest component 63, in the last register's blue", 255, 2, 63},
-                            {"highest component 20, in the first register's red", 0, 0, 20}};
+  const FadeCase cases[] = {
+      {.what = "an all-black palette: written once, one tick",
+       .registerIndex = 0,
+       .component = 0,
+       .level = 0},
+      {.what = "highest component 1", .registerIndex = 7, .component = 1, .level = 1},
+      {.what = "highest component 63, in the last register's blue",
+       .registerIndex = 255,
+       .component = 2,
+       .level = 63},
+      {.what = "highest component 20, in the first register's red",
+       .registerIndex = 0,
+       .component = 0,
+       .level = 20}};
   for (const FadeCase& c : cases) {
     SCOPED_TRACE(c.what);
     // Every other component stays below the highest: 3 in most registers.
@@ -75,9 +86,9 @@ class Opening : public screentest::ProgramRun {
   // Ticks from the start to the first menu, when both faded palettes are those of the pictures.
   static uint32_t openingTicks() {
     const platform::Vga title =
-        screentest::referencePicture("VENKO.PCX", platform::kMode320x400x256);
+        screentest::referencePicture(library::kTitlePicture, platform::kMode320x400x256);
     const platform::Vga credits =
-        screentest::referencePicture("NAMES.PCX", platform::kMode320x200x256);
+        screentest::referencePicture(library::kCreditsPicture, platform::kMode320x200x256);
     return 50 + 75 + static_cast<uint32_t>(highestComponent(title.dac()) + 1) + 75 +
            static_cast<uint32_t>(highestComponent(credits.dac()) + 1);
   }
@@ -97,11 +108,14 @@ TEST_F(Opening, ShowsSplashTitleAndCreditsWholeInTheirModesForTheirTimes) {
   EXPECT_EQ(menuTick, openingTicks());
 
   const uint64_t splash = indicesHash(
-      screentest::referencePicture("MIRANTEK.PCX", platform::kMode640x480x16).pagePixels(0));
-  const uint64_t title = indicesHash(
-      screentest::referencePicture("VENKO.PCX", platform::kMode320x400x256).pagePixels(0));
-  const uint64_t credits = indicesHash(
-      screentest::referencePicture("NAMES.PCX", platform::kMode320x200x256).pagePixels(0));
+      screentest::referencePicture(library::kMakerSplashPicture, platform::kMode640x480x16)
+          .pagePixels(0));
+  const uint64_t title =
+      indicesHash(screentest::referencePicture(library::kTitlePicture, platform::kMode320x400x256)
+                      .pagePixels(0));
+  const uint64_t credits =
+      indicesHash(screentest::referencePicture(library::kCreditsPicture, platform::kMode320x200x256)
+                      .pagePixels(0));
   const uint64_t blank400 = indicesHash(std::vector<uint8_t>(320 * 400, 0));
   const uint64_t blank200 = indicesHash(std::vector<uint8_t>(320 * 200, 0));
   // Before the menu, the monitor saw only whole pictures and blank pages, in this order.

@@ -9,6 +9,7 @@
 #include "game/library_file.h"
 #include "game/wave_loop.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
 #include "screens/help.h"
 #include "screens/high_scores.h"
@@ -49,7 +50,7 @@ void mainMenu() {
     kit::setVisualPage(0);
     gameState.drawPage = 1;
     const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
-    kit::showLibraryPicture("menuscrn.pcx", 0, handle);
+    kit::showLibraryPicture(library::kMenuPicture, 0, handle);
     kit::closeLibraryFile(handle);
     const kit::KeyCode key = kit::readKey();
     if (key.ascii == 'S' || key.ascii == 's') {

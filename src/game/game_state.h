@@ -12,6 +12,9 @@ struct GameState {
   int16_t drawPage = 0;     // 0 or 1: the display page the next redraw paints
   int16_t soundOn = 1;      // 1 = on; 1 at program start, toggled by T, never reset
   int16_t tileSet = 0;      // 0 or 64: which tile set is drawn; toggled by R, never reset
+
+  // The display page on view while drawPage is drawn on.
+  int16_t visiblePage() const { return static_cast<int16_t>(1 - drawPage); }
 };
 
 extern GameState gameState;

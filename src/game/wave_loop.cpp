@@ -50,7 +50,7 @@ void startLevel() {
   loadPlayScreen();
   gameState.wave = 1;
   redrawPlayScreen();
-  showGetReadyBox(static_cast<int16_t>(1 - gameState.drawPage));
+  showGetReadyBox(gameState.visiblePage());
   kit::waitTicks(kGetReadyPauseTicks);
   waveLoop.levelDone = 0;
 }
@@ -123,7 +123,7 @@ void actOnKey(platform::KeyCode key) {
   } else if (a == 'T' || a == 't') {
     gameState.soundOn = gameState.soundOn == 1 ? 0 : 1;
   } else if (a == platform::ascii::kEscape) {
-    if (confirmQuit(static_cast<int16_t>(1 - gameState.drawPage)) == 1) {
+    if (confirmQuit(gameState.visiblePage()) == 1) {
       // The remaining passes of this rising step are still made.
       waveLoop.quit = 1;
       waveLoop.levelDone = 1;
@@ -133,14 +133,14 @@ void actOnKey(platform::KeyCode key) {
 
 void endLevel() {
   gameState.score += kLevelBonus;
-  showLevelCompleteBox(static_cast<int16_t>(1 - gameState.drawPage));
+  showLevelCompleteBox(gameState.visiblePage());
   if (gameState.soundOn == 1) playLevelCompleteTones();
   kit::waitTicks(kLevelCompletePauseTicks);
 }
 
 void endGame() {
   if (gameObservers.gameEnded) gameObservers.gameEnded();
-  showGameOver(static_cast<int16_t>(1 - gameState.drawPage), gameState.level, gameState.score);
+  showGameOver(gameState.visiblePage(), gameState.level, gameState.score);
   kit::setActivePage(0);
   kit::setVisualPage(0);
   if (qualifiesForHighScores(gameState.score) != 0) {

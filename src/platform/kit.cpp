@@ -74,9 +74,8 @@ void putImage(std::span<const uint8_t> buffer, int16_t width, int16_t height) {
   machine().vga.putImage(buffer, width, height);
 }
 
-void drawText(const char* text, int16_t count) {
-  if (text == nullptr || count <= 0) return;
-  machine().vga.drawText(std::span<const char>(text, static_cast<std::size_t>(count)));
+void drawText(std::string_view text) {
+  machine().vga.drawText(std::span<const char>(text.data(), text.size()));
 }
 
 namespace {

@@ -41,10 +41,10 @@ void fillRectangle(int16_t minX, int16_t maxX, int16_t minY, int16_t maxY);  // 
 void getImage(std::span<uint8_t> buffer, int16_t width, int16_t height);
 // Every pixel is written, colour 0 included.
 void putImage(std::span<const uint8_t> buffer, int16_t width, int16_t height);
-// `count` characters in the current colour, 8x8 cells from the cursor (the cell's lower-left
+// Every character of `text` in the current colour, 8x8 cells from the cursor (the cell's lower-left
 // pixel); only glyph pixels are painted; a zero byte is a blank cell; the cursor moves 8 per
 // character.
-void drawText(const char* text, int16_t count);
+void drawText(std::string_view text);
 
 // --- palette: 6-bit (red, green, blue) triples; both wait for a vertical retrace first
 void readPalette(int16_t first, int16_t count, std::span<uint8_t> rgb);

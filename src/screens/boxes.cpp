@@ -2,27 +2,21 @@
 
 #include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
+#include "screens/play_layout.h"
 
 namespace {
 
-constexpr const char* kLevelIntroPictures[10] = {
-    "LEVEL01.PCX", "LEVEL02.PCX", "LEVEL03.PCX", "LEVEL04.PCX", "LEVEL05.PCX",
-    "LEVEL06.PCX", "LEVEL07.PCX", "LEVEL08.PCX", "LEVEL09.PCX", "LEVEL10.PCX",
-};
-
-constexpr int16_t kBoxWidth = 138;
-constexpr int16_t kBoxHeight = 55;
-
-// Copies the box anchored at (sourceX, sourceY) on the sprite page to the middle of `page`.
-void putBox(int16_t sourceX, int16_t sourceY, int16_t page) {
-  uint8_t box[kBoxWidth * kBoxHeight];
-  kit::setActivePage(3);
-  kit::moveTo(sourceX, sourceY);
-  kit::getImage(box, kBoxWidth, kBoxHeight);
+// Copies `box` from the sprite page to the middle of `page`.
+void putBox(const SpriteImage& box, int16_t page) {
+  uint8_t pixels[kBoxWidth * kBoxHeight];
+  kit::setActivePage(kSpritePage);
+  kit::moveTo(static_cast<int16_t>(box.x), static_cast<int16_t>(box.bottomY));
+  kit::getImage(pixels, kBoxWidth, kBoxHeight);
   kit::setActivePage(page);
-  kit::moveTo(91, 122);
-  kit::putImage(box, kBoxWidth, kBoxHeight);
+  kit::moveTo(kBoxX, kBoxBottomY);
+  kit::putImage(pixels, kBoxWidth, kBoxHeight);
 }
 
 }  // namespace
@@ -31,22 +25,22 @@ void showLevelIntro(int16_t page, int16_t level) {
   if (level < 1 || level > 10) return;  // the wave loop shows intros for levels 1 to 10 only
   kit::setActivePage(page);
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
-  kit::showLibraryPicture(kLevelIntroPictures[level - 1], 0, handle);
+  kit::showLibraryPicture(library::levelIntroPicture(level), 0, handle);
   kit::closeLibraryFile(handle);
 }
 
 void showGetReadyBox(int16_t page) {
-  putBox(1, 182, page);
-  kit::setActivePage(static_cast<int16_t>(1 - page));
+  putBox(kGetReadyBox, page);
+  kit::setActivePage(otherDisplayPage(page));
 }
 
 void showLevelCompleteBox(int16_t page) {
-  putBox(140, 126, page);
-  kit::setActivePage(static_cast<int16_t>(1 - page));
+  putBox(kLevelCompleteBox, page);
+  kit::setActivePage(otherDisplayPage(page));
 }
 
 int16_t confirmQuit(int16_t page) {
-  putBox(1, 126, page);
+  putBox(kQuitBox, page);
   for (;;) {
     const kit::KeyCode key = kit::readKey();
     if (key.ascii == 'Y' || key.ascii == 'y') return 1;

@@ -2,25 +2,32 @@
 
 #include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
 #include "screens/play_layout.h"
 #include "screens/play_screen.h"
 
 namespace {
 
-constexpr int16_t kFinalScreenPage = 2;
+// The edited final screen takes the background's page.
+constexpr int16_t kFinalScreenPage = kBackgroundPage;
 constexpr int kFlashes = 19;
 
 void drawLevelText(int16_t level) {
   kit::moveTo(kWaveTextX, kInfoTextY);
-  kit::drawText("LEVEL: ", 7);
+  kit::drawText("LEVEL: ");
   drawNumber(level);
 }
 
 void drawScoreText(int32_t score) {
   kit::moveTo(kScoreTextX, kInfoTextY);
-  kit::drawText("SCORE: ", 7);
+  kit::drawText("SCORE: ");
   drawNumber(score);
+}
+
+void fillRectangle(const PixelRectangle& r) {
+  kit::fillRectangle(static_cast<int16_t>(r.minX), static_cast<int16_t>(r.maxX),
+                     static_cast<int16_t>(r.minY), static_cast<int16_t>(r.maxY));
 }
 
 }  // namespace
@@ -28,12 +35,11 @@ void drawScoreText(int32_t score) {
 void showGameOver(int16_t page, int16_t level, int32_t score) {
   // The final play screen as last shown goes to the background page.
   kit::copyPage(page, kFinalScreenPage);
-  // Black out the wave text and the next-piece display. The first rectangle spans y 3..10, one
-  // row above the text's rows 4..11, as the game always had it.
+  // Black out the wave text and the next-piece display.
   kit::setActivePage(kFinalScreenPage);
   kit::setColour(0);
-  kit::fillRectangle(108, 183, 3, 10);
-  kit::fillRectangle(4, 314, 14, 31);
+  fillRectangle(kGameOverWaveBlackout);
+  fillRectangle(kGameOverQueueBlackout);
   // The level where the wave stood.
   kit::setColour(kInfoTextColour);
   drawLevelText(level);
@@ -42,12 +48,12 @@ void showGameOver(int16_t page, int16_t level, int32_t score) {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   kit::setActivePage(0);
   kit::setVisualPage(kFinalScreenPage);
-  kit::showLibraryPicture("endgame1.pcx", 1, handle);
+  kit::showLibraryPicture(library::gameOverPicture(1), 1, handle);
   kit::setColour(kInfoTextColour);
   drawLevelText(level);
   drawScoreText(score);
   kit::setActivePage(1);
-  kit::showLibraryPicture("endgame2.pcx", 1, handle);
+  kit::showLibraryPicture(library::gameOverPicture(2), 1, handle);
   kit::setColour(kInfoTextColour);
   drawLevelText(level);
   drawScoreText(score);
@@ -63,8 +69,8 @@ void showGameOver(int16_t page, int16_t level, int32_t score) {
   kit::setVisualPage(kFinalScreenPage);
   kit::setColour(kInfoTextColour);
   kit::setActivePage(kFinalScreenPage);
-  kit::moveTo(44, 26);
-  kit::drawText("Game Over  - -  Press Any Key", 29);
+  kit::moveTo(kGameOverMessageX, kGameOverMessageY);
+  kit::drawText("Game Over  - -  Press Any Key");
   // Only page 2 keeps a picture.
   kit::setActivePage(0);
   kit::setColour(0);

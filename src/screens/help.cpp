@@ -3,11 +3,11 @@
 #include "game/game_state.h"
 #include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
 
 namespace {
 
-constexpr const char* kHelpPictures[3] = {"HELP1.PCX", "HELP2.PCX", "HELP3.PCX"};
 constexpr int16_t kLastHelpPage = 2;
 
 }  // namespace
@@ -16,9 +16,9 @@ void showHelp() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   int16_t helpPage = 0;
   // Drawn straight onto the screen.
-  kit::setActivePage(static_cast<int16_t>(1 - gameState.drawPage));
+  kit::setActivePage(gameState.visiblePage());
   for (;;) {
-    kit::showLibraryPicture(kHelpPictures[helpPage], 0, handle);
+    kit::showLibraryPicture(library::helpPicture(helpPage + 1), 0, handle);
     // Cursor keys come by scan code only: P and H, whose codes equal Down's and Up's scan codes,
     // report scan code 0 and turn no page.
     const kit::KeyCode key = kit::readKey();

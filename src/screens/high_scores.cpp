@@ -4,12 +4,15 @@
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "game/library_file.h"
 #include "game/wave_loop.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
+#include "screens/high_score_layout.h"
 
 HighScoreTable highScoreTable;
 
@@ -84,21 +87,22 @@ void sortHighScores() {
 
 void showHighScores() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
-  kit::showLibraryPicture("highscrn.pcx", 0, handle);
+  kit::showLibraryPicture(library::kHighScoresPicture, 0, handle);
   kit::closeLibraryFile(handle);
   kit::setColour(kRowColour);
   for (int i = 0; i < kHighScoreRowsShown; ++i) {
     const HighScoreEntry& entry = highScoreTable.entries[i];
-    const int16_t y = static_cast<int16_t>(114 + 12 * i);
-    kit::moveTo(37, y);
-    kit::drawText(entry.name, kHighScoreNameBytes);
+    const int16_t y = static_cast<int16_t>(highScoreRowBottomY(i));
+    // The whole name field, zero bytes and all: they show as blank cells.
+    kit::moveTo(kHighScoreNameX, y);
+    kit::drawText(std::string_view(entry.name, kHighScoreNameBytes));
     char field[kNumberFieldBytes];
     fillNumberField(field, entry.score);
-    kit::moveTo(138, y);
-    kit::drawText(field, kScoreCharsShown);
+    kit::moveTo(kHighScoreScoreX, y);
+    kit::drawText(std::string_view(field, kScoreCharsShown));
     fillNumberField(field, entry.level);
-    kit::moveTo(267, y);
-    kit::drawText(field, kLevelCharsShown);
+    kit::moveTo(kHighScoreLevelX, y);
+    kit::drawText(std::string_view(field, kLevelCharsShown));
   }
   if (gameObservers.highScoresShown) gameObservers.highScoresShown();
   kit::waitForAnyKey();

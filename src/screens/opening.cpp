@@ -4,6 +4,7 @@
 
 #include "game/library_file.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
 #include "screens/player_choices.h"
 
@@ -52,20 +53,20 @@ void showMakerSplash() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   kit::setActivePage(0);
   kit::setVisualPage(0);
-  kit::showLibraryPicture("MIRANTEK.PCX", 0, handle);
+  kit::showLibraryPicture(library::kMakerSplashPicture, 0, handle);
   holdPicture(kSplashTicks);
   kit::closeLibraryFile(handle);
 }
 
 void showTitle() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
-  showOutOfViewAndFade("VENKO.PCX", handle);
+  showOutOfViewAndFade(library::kTitlePicture, handle);
   kit::closeLibraryFile(handle);
 }
 
 void showCredits() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
-  showOutOfViewAndFade("NAMES.PCX", handle);
+  showOutOfViewAndFade(library::kCreditsPicture, handle);
   kit::setColour(0);
   kit::fillPage();
   kit::closeLibraryFile(handle);

@@ -2,11 +2,13 @@
 
 #include <charconv>
 #include <span>
+#include <string_view>
 
 #include "game/game_state.h"
 #include "game/library_file.h"
 #include "game/wells.h"
 #include "library/image_library.h"
+#include "library/picture_names.h"
 #include "platform/kit.h"
 #include "screens/play_layout.h"
 
@@ -16,7 +18,7 @@ constexpr int kTileBytes = kTileSize * kTileSize;
 
 // Fetches tile t of the current tile set from the sprite page.
 void getTile(uint8_t (&tile)[kTileBytes], int t) {
-  kit::setActivePage(3);
+  kit::setActivePage(kSpritePage);
   kit::moveTo(static_cast<int16_t>(tileSpriteX(t, gameState.tileSet)), kTileSpriteBottomY);
   kit::getImage(tile, kTileSize, kTileSize);
 }
@@ -29,7 +31,7 @@ static_assert(blockedMarker(1).width * blockedMarker(1).height <= kLargestSprite
 void copySpriteImage(const SpriteImage& image, int16_t page, int x, int bottomY) {
   uint8_t buffer[kLargestSpriteImage];
   const std::span<uint8_t> pixels(buffer, static_cast<std::size_t>(image.width * image.height));
-  kit::setActivePage(3);
+  kit::setActivePage(kSpritePage);
   kit::moveTo(static_cast<int16_t>(image.x), static_cast<int16_t>(image.bottomY));
   kit::getImage(pixels, static_cast<int16_t>(image.width), static_cast<int16_t>(image.height));
   kit::setActivePage(page);
@@ -42,7 +44,7 @@ void copySpriteImage(const SpriteImage& image, int16_t page, int x, int bottomY)
 void drawNumber(int32_t value) {
   char digits[12];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  kit::drawText(digits, static_cast<int16_t>(end.ptr - digits));
+  kit::drawText(std::string_view(digits, end.ptr));
 }
 
 void drawPiece(int16_t slot, int16_t x, int16_t y) {
@@ -120,11 +122,11 @@ void redrawPlayScreen() {
   }
   kit::setColour(kInfoTextColour);
   kit::moveTo(kWaveTextX, kInfoTextY);
-  kit::drawText("WAVE: ", 6);
+  kit::drawText("WAVE: ");
   // Wave 11 means the level is winding down; it is shown as 10.
   drawNumber(gameState.wave >= 11 ? 10 : gameState.wave);
   kit::moveTo(kScoreTextX, kInfoTextY);
-  kit::drawText("SCORE: ", 7);
+  kit::drawText("SCORE: ");
   drawNumber(gameState.score);
   flipPages();
 }
@@ -133,23 +135,22 @@ void flipPages() {
   if (gameState.drawPage == 1) {
     gameState.drawPage = 0;
     kit::setVisualPage(1);
-    kit::copyPage(2, 0);
   } else {
     gameState.drawPage = 1;
     kit::setVisualPage(0);
-    kit::copyPage(2, 1);
   }
+  kit::copyPage(kBackgroundPage, gameState.drawPage);
 }
 
 void loadPlayScreen() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
-  kit::setActivePage(2);
+  kit::setActivePage(kBackgroundPage);
   kit::setVisualPage(1);
-  kit::showLibraryPicture("mainscrn.pcx", 0, handle);
-  kit::setActivePage(3);
-  kit::showLibraryPicture("sprites.pcx", 0, handle);
-  kit::copyPage(2, 0);
-  kit::copyPage(2, 1);
+  kit::showLibraryPicture(library::kPlayBackgroundPicture, 0, handle);
+  kit::setActivePage(kSpritePage);
+  kit::showLibraryPicture(library::kSpritesPicture, 0, handle);
+  kit::copyPage(kBackgroundPage, 0);
+  kit::copyPage(kBackgroundPage, 1);
   kit::setVisualPage(0);
   kit::closeLibraryFile(handle);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install puts the game, its artwork, a desktop entry and an icon in their places, and
-# the installed game, started from a directory without the artwork, finds its data file, shows
-# its window and ends with Q and status 0.
+# the installed game, started from a directory without the artwork, finds its data file, opens a
+# window titled QUIVENTA that shows a picture, and ends with Q and status 0.
 set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
@@ -20,12 +20,13 @@ mkdir "$work/elsewhere"
 build=$work/elsewhere
 binary=$prefix/bin/quiventa
 run_session <<'SESSION'
-for _ in $(seq 60); do
-  [ "$(colours shot)" -gt 1 ] && break
-  sleep 0.5
-done
+skip_opening
+shown=$(colours shot)
+echo "colours on screen at the menu: $shown"
 press q
 wait_exit Q
+[ "$shown" -gt 1 ] || { echo "the window stayed black"; exit 1; }
 SESSION
 expect_status 0
+[ -n "${QUIVENTA_SHOT_DIR:-}" ] && cp "$work/shot.png" "$QUIVENTA_SHOT_DIR/install_run.png"
 echo "2 passed, 0 failed"

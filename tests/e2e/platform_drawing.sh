@@ -12,21 +12,35 @@ e2e_setup "$@"
 piecemeal_matches_whole() {
   run_session <<'SESSION'
 grab() { import -window "$window" "$out/$1.png"; }
-# The menu comes after the 18 s opening.
-sleep 20; grab menu_window
+# grab_when NAME CONDITION: grabs until CONDITION holds (up to 5 s): the window is drawn again at
+# the first retrace after the window system asks.
+grab_when() {
+  for _ in $(seq 50); do
+    grab "$1"
+    eval "$2" && return 0
+    sleep 0.1
+  done
+  return 0
+}
+skip_opening
+grab menu_window
 # S starts a game; a few keys move pieces about, then Esc brings up the quit box, which waits.
-press s; sleep 4
-for key in x Left Left z Right 5 Up x; do press "$key"; sleep 0.4; done
-press Escape; sleep 1; grab quitbox
-xdotool windowunmap --sync "$window"; sleep 0.5
-xdotool windowmap --sync "$window"; sleep 1; grab quitbox_whole
+press_and_await s '^poll ' || exit 1
+press x Left Left z Right 5 Up x
+press_and_await Escape '^wait ' || exit 1
+grab quitbox
+xdotool windowunmap --sync "$window"
+xdotool windowmap --sync "$window"
+grab_when quitbox_whole '[ "$(compare -metric AE "$out/quitbox.png" "$out/quitbox_whole.png" /dev/null 2>&1)" = 0 ]'
 # A wide window: the 4:3 picture (666 x 500) in the middle, bars of colour 0 either side,
 # drawn whole into the window's new pixels.
 xdotool windowmove --sync "$window" 0 0
-xdotool windowsize --sync "$window" 1000 500; sleep 1; grab wide
+xdotool windowsize --sync "$window" 1000 500
+grab_when wide '[ "$(convert "$out/wide.png" -crop 150x500+0+0 -format %k info:)" = 1 ]'
 kill -TERM "$pid"
 wait_exit TERM
 SESSION
+  expect_status 0
   changed=$(compare -metric AE "$work/quitbox.png" "$work/quitbox_whole.png" /dev/null 2>&1)
   echo "${E2E_DEPTH:-24}-bit screen: pixels that differ from the whole picture drawn again: $changed"
   [ "$changed" = 0 ] || { echo "what was sent piecemeal is not the whole picture"; exit 1; }
@@ -47,10 +61,10 @@ SESSION
 E2E_DEPTH=16 piecemeal_matches_whole
 piecemeal_matches_whole
 
-mkdir -p "$work/config/quiventa"
-echo "drawing = renderer" >"$work/config/quiventa/settings.conf"
+settings "drawing = renderer"
 run_session <<'SESSION'
-sleep 20; import -window "$window" "$out/menu_renderer.png"
+skip_opening
+import -window "$window" "$out/menu_renderer.png"
 press q
 wait_exit Q
 SESSION

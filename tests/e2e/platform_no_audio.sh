@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Without an audio device the game plays on silently: a game starts and reaches the play screen,
-# and closing the window while the level-start sequence plays ends the program with status 0.
+# Without an audio device the game plays on silently: a game starts, and closing the window while
+# the level-start sequence plays (over the level's picture) ends the program with status 0; then
+# a second run reaches play.
 set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 export SDL_AUDIODRIVER=no-such-driver
 
 run_session <<'SESSION'
-press s
-for _ in $(seq 120); do
-  sleep 0.5
-  [ "$(colours menu)" -gt 1 ] && break
-done
-# The jingle (0.6 s) and the level picture; the sequence plays for 3 s from there.
-sleep 2
+skip_opening
+# The jingle, then the level's picture in 320 x 400 while the sequence plays.
+press_and_await s '^mode 320x400' || exit 1
 alive || { echo "the program ended during the level start"; exit 1; }
+kill -TERM "$pid"
+wait_exit "the close request"
+[ "$(cat "$out/status")" = 0 ] || { echo "closing during the level start: status $(cat "$out/status")"; exit 1; }
+start_quiventa "$@"
+skip_opening
+press_and_await s '^poll ' || exit 1
 kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
 expect_status 0
 [ ! -e "$work/audio.raw" ] || { echo "audio was written without an audio device"; exit 1; }
-echo "1 passed, 0 failed"
+echo "2 passed, 0 failed"

@@ -6,13 +6,21 @@ set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 
+export E2E_AWK
+E2E_AWK="$(cd "$(dirname "$0")/lib" && pwd)"
 run_session <<'SESSION'
-# S waits in the keyboard buffer until the menu reads it, after the opening sequence.
-press s
-sleep 40
+skip_opening
+press_and_await s '^poll ' || exit 1
+# Play has begun: listen until the sequence has ended and a spawn tone has been heard after it.
+for _ in $(seq 300); do
+  od -An -v -t d2 -w2 "$out/audio.raw" | awk -v rate=48000 -f "$E2E_AWK/speaker_notes.awk" |
+    awk -v spawn=1 -f "$E2E_AWK/level_start.awk" && break
+  sleep 0.2
+done
 kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
+expect_status 0
 [ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
 
 od -An -v -t d2 -w2 "$work/audio.raw" |
@@ -26,25 +34,8 @@ peak=$(awk '$1 == "peak" { print $2 }' "$work/heard")
 awk '$1 == "note" && $2 > 436 && $2 < 444 && $3 > 205 && $3 < 225 { found = 1 } END { exit !found }' \
   "$work/heard" || fail "never heard the jingle's 440 Hz"
 
-# The level-start sequence: f, f - 50, f - 100 for f = 300 to 700, every note 110 ms.
-expected=""
-for f in 300 350 400 450 500 550 600 650 700; do expected="$expected $f $((f - 50)) $((f - 100))"; done
-awk -v expected="$expected" '
-  BEGIN { total = split(expected, want, " ") }
-  $1 != "note" { next }
-  { hz[++count] = $2; ms[count] = $3 }
-  END {
-    for (start = 1; start + total - 1 <= count; start++) {
-      ok = 1
-      for (i = 1; i <= total && ok; i++) {
-        h = hz[start + i - 1]; m = ms[start + i - 1]
-        if (h < want[i] * 0.99 || h > want[i] * 1.01 || m < 100 || m > 116) ok = 0
-      }
-      if (ok) exit 0
-    }
-    exit 1
-  }' "$work/heard" || fail "never heard the level-start sequence whole"
-
-awk '$1 == "note" && $2 > 594 && $2 < 606 { found = 1 } END { exit !found }' "$work/heard" ||
-  fail "never heard a 600 Hz spawn tone"
+awk -f "$(dirname "$0")/lib/level_start.awk" "$work/heard" ||
+  fail "never heard the level-start sequence whole"
+awk -v spawn=1 -f "$(dirname "$0")/lib/level_start.awk" "$work/heard" ||
+  fail "never heard a 600 Hz spawn tone after the sequence"
 echo "1 passed, 0 failed"

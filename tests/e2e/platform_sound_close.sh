@@ -11,6 +11,7 @@ run_session <<'SESSION'
 notes() {
   od -An -v -t d2 -w2 "$out/audio.raw" | awk -v rate=48000 -f "$NOTES_AWK"
 }
+skip_opening
 press s
 # Close as soon as the sequence's second note (250 Hz after 300 Hz) has been heard.
 for _ in $(seq 200); do

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/picture_names.h"
 #include "mkres/artwork.h"
 #include "platform/video_mode.h"
 
@@ -396,9 +397,8 @@ Picture drawLevelPicture(int level) {
           : icy ? Rgb{40, 63, 60}
                 : Rgb{63, 60, 63});
 
-  char name[16];
-  std::snprintf(name, sizeof name, "LEVEL%02d.PCX", level);
-  Picture picture{name, platform::kMode320x400x256, IndexedImage(320, 400, 0), p.palette()};
+  Picture picture{library::levelIntroPicture(level), platform::kMode320x400x256,
+                  IndexedImage(320, 400, 0), p.palette()};
   IndexedImage& image = picture.image;
   verticalGradient(image, {0, 0, 319, 399}, kSky, 0.0, 1.0);
   Scatter scatter(static_cast<uint32_t>(level));

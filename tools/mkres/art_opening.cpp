@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/picture_names.h"
 #include "mkres/artwork.h"
 #include "platform/video_mode.h"
 
@@ -33,8 +34,8 @@ Picture drawMakerSplash() {
   p.set(13, {34, 38, 46});
   p.set(14, {20, 56, 63});
   p.set(15, {40, 4, 8});
-  Picture picture{"MIRANTEK.PCX", platform::kMode640x480x16, IndexedImage(640, 480, 0),
-                  p.palette()};
+  Picture picture{library::kMakerSplashPicture, platform::kMode640x480x16,
+                  IndexedImage(640, 480, 0), p.palette()};
   IndexedImage& image = picture.image;
   const Ramp blues{1, 6};
   // A glow behind the emblem, falling off to black at the edges.
@@ -115,7 +116,8 @@ Picture drawTitle() {
   p.set(145, {63, 63, 63});
   p.set(146, {42, 46, 63});
   const Ramp inside = p.ramp(147, 16, {1, 1, 6}, {6, 5, 18});
-  Picture picture{"VENKO.PCX", platform::kMode320x400x256, IndexedImage(320, 400, 0), p.palette()};
+  Picture picture{library::kTitlePicture, platform::kMode320x400x256, IndexedImage(320, 400, 0),
+                  p.palette()};
   IndexedImage& image = picture.image;
   verticalGradient(image, {0, 0, 319, 399}, sky, 0.0, 1.0);
   Scatter scatter(7);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string>
 
+#include "library/picture_names.h"
 #include "mkres/artwork.h"
 #include "platform/video_mode.h"
 #include "screens/play_layout.h"
@@ -32,9 +33,12 @@ constexpr int kRaised[6][6] = {{6, 7, 7, 7, 7, 5}, {7, 7, 6, 6, 5, 3}, {7, 6, 5,
 constexpr int kGem[6][6] = {{0, 1, 1, 1, 1, 0}, {1, 4, 7, 6, 3, 1}, {1, 7, 6, 5, 3, 1},
                             {1, 6, 5, 4, 2, 1}, {1, 3, 3, 2, 2, 1}, {0, 1, 1, 1, 1, 0}};
 
-// A 138x55 box frame: steel bevel, a gradient face, a thin gold inner line.
-void drawBoxFrame(IndexedImage& image, int x0, int y0, const Ramp& face) {
-  const Rect outer{x0, y0, x0 + 137, y0 + 54};
+// A box frame: steel bevel, a gradient face, a thin gold inner line.
+void drawBoxFrame(IndexedImage& image, const SpriteImage& box, const Ramp& face) {
+  static_assert(kBoxWidth == 138 && kBoxHeight == 55, "the frame is drawn for 138x55 boxes");
+  const int x0 = box.x;
+  const int y0 = box.topY();
+  const Rect outer{x0, y0, x0 + kBoxWidth - 1, y0 + kBoxHeight - 1};
   fillRect(image, outer, play::kBlack);
   verticalGradient(image, {x0 + 3, y0 + 3, x0 + 134, y0 + 51}, face, 0.55, 0.1);
   bevel(image, outer, play::kSteel.at(15), play::kSteel.at(3), 1);
@@ -145,7 +149,7 @@ void drawTile(IndexedImage& image, int x, int y, const Ramp& shades, int set) {
 }
 
 Picture drawSprites() {
-  Picture picture{"sprites.pcx", platform::kMode320x200x256, IndexedImage(320, 200, 0),
+  Picture picture{library::kSpritesPicture, platform::kMode320x200x256, IndexedImage(320, 200, 0),
                   playPalette()};
   IndexedImage& image = picture.image;
   for (int set = 0; set < 2; ++set) {
@@ -154,36 +158,46 @@ Picture drawSprites() {
                play::tileShades(set, t), set);
     }
   }
-  drawCurrentWellMarker(image, kCurrentMarker.x,
-                        kCurrentMarker.bottomY - kCurrentMarker.height + 1);
+  drawCurrentWellMarker(image, kCurrentMarker.x, kCurrentMarker.topY());
   for (int well = 1; well <= 8; ++well) {
     const SpriteImage marker = blockedMarker(well);
-    drawBlockedWellMarker(image, marker.x, marker.bottomY - marker.height + 1, well);
+    drawBlockedWellMarker(image, marker.x, marker.topY(), well);
   }
 
-  // Quit box: x 1..138, y 72..126.
-  drawBoxFrame(image, 1, 72, play::kWarm);
+  // The texts are centred on a box's middle column, at heights from its top line.
+  constexpr int kMiddle = kBoxWidth / 2;
+  drawBoxFrame(image, kQuitBox, play::kWarm);
   {
-    BigTextStyle question = boxTitle(1, 2);
-    drawBigTextCentred(image, 1 + 69, 72 + 9, "Quit game?", question);
-    drawBigTextCentred(image, 1 + 69, 72 + 29, "Y / N", boxTitle(2, 2));
+    const int x = kQuitBox.x + kMiddle;
+    const int y0 = kQuitBox.topY();
+    drawBigTextCentred(image, x, y0 + 9, "Quit game?", boxTitle(1, 2));
+    drawBigTextCentred(image, x, y0 + 29, "Y / N", boxTitle(2, 2));
   }
-  // Level-complete box: x 140..277, y 72..126.
-  drawBoxFrame(image, 140, 72, play::kCool);
-  drawBigTextCentred(image, 140 + 69, 72 + 8, "LEVEL", boxTitle(2, 2));
-  drawBigTextCentred(image, 140 + 69, 72 + 26, "COMPLETE!", boxTitle(1, 2));
-  drawText(image, centredX("+1000 BONUS", 140 + 69), 72 + 43, "+1000 BONUS", play::kText);
-  // Get-ready box: x 1..138, y 128..182.
-  drawBoxFrame(image, 1, 128, play::kBackdrop);
-  drawBigTextCentred(image, 1 + 69, 128 + 8, "GET", boxTitle(1, 2));
-  drawBigTextCentred(image, 1 + 69, 128 + 27, "READY!", boxTitle(2, 2));
-  for (int t = 1; t <= 8; ++t) drawTile(image, 38 + (t - 1) * 8, 174, play::tileShades(0, t), 0);
+  drawBoxFrame(image, kLevelCompleteBox, play::kCool);
+  {
+    const int x = kLevelCompleteBox.x + kMiddle;
+    const int y0 = kLevelCompleteBox.topY();
+    drawBigTextCentred(image, x, y0 + 8, "LEVEL", boxTitle(2, 2));
+    drawBigTextCentred(image, x, y0 + 26, "COMPLETE!", boxTitle(1, 2));
+    drawText(image, centredX("+1000 BONUS", x), y0 + 43, "+1000 BONUS", play::kText);
+  }
+  drawBoxFrame(image, kGetReadyBox, play::kBackdrop);
+  {
+    const int x = kGetReadyBox.x + kMiddle;
+    const int y0 = kGetReadyBox.topY();
+    drawBigTextCentred(image, x, y0 + 8, "GET", boxTitle(1, 2));
+    drawBigTextCentred(image, x, y0 + 27, "READY!", boxTitle(2, 2));
+    // A row of the eight tiles along the bottom.
+    for (int t = 1; t <= 8; ++t) {
+      drawTile(image, kGetReadyBox.x + 37 + (t - 1) * 8, y0 + 46, play::tileShades(0, t), 0);
+    }
+  }
   return picture;
 }
 
 Picture drawMainScreen() {
-  Picture picture{"mainscrn.pcx", platform::kMode320x200x256, IndexedImage(320, 200, 0),
-                  playPalette()};
+  Picture picture{library::kPlayBackgroundPicture, platform::kMode320x200x256,
+                  IndexedImage(320, 200, 0), playPalette()};
   IndexedImage& image = picture.image;
   verticalGradient(image, {0, 0, 319, 199}, play::kBackdrop, 0.0, 1.0);
   // A faint diagonal weave over the backdrop.
@@ -212,7 +226,7 @@ Picture drawMainScreen() {
   fillRect(image, {6, 13, 314, 32}, play::kSteel.at(6));
   bevel(image, {6, 13, 314, 32}, play::kSteel.at(11), play::kSteel.at(2), 1);
   for (int i = 1; i <= 12; ++i) {
-    const int x = 15 + 25 * (i - 1);
+    const int x = nextPieceX(i);
     fillRect(image, {x, 14, x + 17, 31}, play::kWellInside);
     const bool next = i == 12;
     for (int k = x - 1; k <= x + 18; ++k) {
@@ -268,7 +282,7 @@ Picture drawMainScreen() {
 }
 
 Picture drawEndGame(int look) {
-  Picture picture{look == 1 ? "endgame1.pcx" : "endgame2.pcx", platform::kMode320x200x256,
+  Picture picture{library::gameOverPicture(look), platform::kMode320x200x256,
                   IndexedImage(320, 200, 0), playPalette()};
   IndexedImage& image = picture.image;
   const Ramp& sky = look == 1 ? play::kWarm : play::kCool;

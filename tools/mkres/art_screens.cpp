@@ -1,8 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "library/picture_names.h"
 #include "mkres/artwork.h"
 #include "platform/video_mode.h"
+#include "screens/high_score_layout.h"
 
 // The 320x200 screens around the game: main menu, help pages, high-score backdrop and credits.
 // They share one palette and one look: a deep starry backdrop, steel panels, gold lettering.
@@ -126,7 +128,7 @@ void helpHeader(IndexedImage& image, const std::string& title, int page) {
 }  // namespace
 
 Picture drawMenuScreen() {
-  Picture picture = screenPicture("menuscrn.pcx", 11);
+  Picture picture = screenPicture(library::kMenuPicture, 11);
   IndexedImage& image = picture.image;
   tileColumn(image, 8, 60, 192, 1);
   tileColumn(image, 16, 90, 192, 2);
@@ -160,10 +162,7 @@ Picture drawMenuScreen() {
 }
 
 Picture drawHelpPage(int page) {
-  Picture picture = screenPicture(page == 1   ? "HELP1.PCX"
-                                  : page == 2 ? "HELP2.PCX"
-                                              : "HELP3.PCX",
-                                  static_cast<uint32_t>(20 + page));
+  Picture picture = screenPicture(library::helpPicture(page), static_cast<uint32_t>(20 + page));
   IndexedImage& image = picture.image;
   panel(image, {6, 26, 313, 174});
   helpFooter(image);
@@ -234,23 +233,24 @@ Picture drawHelpPage(int page) {
 }
 
 Picture drawHighScoreScreen() {
-  Picture picture = screenPicture("highscrn.pcx", 31);
+  Picture picture = screenPicture(library::kHighScoresPicture, 31);
   IndexedImage& image = picture.image;
   drawBigTextCentred(image, 160, 12, "HIGH SCORES", goldTitle(3, 4));
   const std::string subtitle = "the best of this session";
   drawText(image, centredX(subtitle, 160) + 1, 53, subtitle, screen::kBlack);
   drawText(image, centredX(subtitle, 160), 52, subtitle, screen::kCyan.at(13));
 
-  // Column headings over the names (x 37), the scores (x 138) and the levels (x 267).
+  // Column headings over the names, the scores and the levels; the five letters of LEVEL start
+  // one character before the level's two digits.
   panel(image, {8, 72, 311, 192});
-  drawText(image, 37, 86, "NAME", screen::kGold.at(13));
-  drawText(image, 138, 86, "SCORE", screen::kGold.at(13));
-  drawText(image, 259, 86, "LEVEL", screen::kGold.at(13));
+  drawText(image, kHighScoreNameX, 86, "NAME", screen::kGold.at(13));
+  drawText(image, kHighScoreScoreX, 86, "SCORE", screen::kGold.at(13));
+  drawText(image, kHighScoreLevelX - 8, 86, "LEVEL", screen::kGold.at(13));
   for (int x = 30; x <= 305; ++x) image.set(x, 97, screen::kGold.at(7));
-  // Seven light rows: row i's text covers y 107+12i .. 114+12i; the band leaves one pixel
-  // above and below.
+  // Seven light rows: row i's text covers the eight lines up to its bottom line; the band leaves
+  // one pixel above and below.
   for (int i = 0; i < 7; ++i) {
-    const int base = 114 + 12 * i;
+    const int base = highScoreRowBottomY(i);
     const Rect band{30, base - 8, 305, base + 1};
     fillRect(image, band, i % 2 == 0 ? screen::kRowLighter : screen::kRowLight);
     for (int x = band.x0; x <= band.x1; ++x) image.set(x, band.y1, screen::kRowEdge);
@@ -261,7 +261,7 @@ Picture drawHighScoreScreen() {
 }
 
 Picture drawCredits() {
-  Picture picture = screenPicture("NAMES.PCX", 41);
+  Picture picture = screenPicture(library::kCreditsPicture, 41);
   IndexedImage& image = picture.image;
   drawBigTextCentred(image, 160, 10, "QUIVENTA", goldTitle(3, 3));
   const std::string subtitle = "a Mirantek game";

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "library/picture_names.h"
 #include "mkres/pcx_encoder.h"
 #include "resfile/file_output.h"
 #include "resfile/library_writer.h"
@@ -55,7 +56,7 @@ bool writeFuzzSeeds(const std::string& directory) {
   const std::vector<Seed> seeds = {
       {"seed-256", 0x00, {entry("A.PCX", small256)}},
       {"seed-256-tall-at-cursor", 0x09, {entry("B.PCX", small256), entry("A.PCX", small256)}},
-      {"seed-16", 0x22, {entry("Z.PCX", small16), entry("MIRANTEK.PCX", small16)}},
+      {"seed-16", 0x22, {entry("Z.PCX", small16), entry(library::kMakerSplashPicture, small16)}},
       {"seed-256-crossing",
        0x04,
        {entry("A.PCX", encodePcx256(pattern(7, 6, 200), palette, crossing))}},

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "library/byte_source.h"
+#include "library/picture_names.h"
 #include "library/show_picture.h"
 #include "platform/vga.h"
 #include "platform/video/frame.h"
 #include "platform/video/png_file.h"
 #include "platform/video_mode.h"
+#include "screens/high_score_layout.h"
 #include "screens/play_layout.h"
 
 namespace mkres {
@@ -24,7 +26,7 @@ void show(platform::Vga& vga, const std::vector<uint8_t>& library, const char* n
 // Copies a sprite-page rectangle anchored (lower-left) at (sx, sy) to (dx, dy) on `page`.
 void blit(platform::Vga& vga, int sx, int sy, int w, int h, int page, int dx, int dy) {
   std::vector<uint8_t> buffer(static_cast<std::size_t>(w) * h);
-  vga.setActivePage(3);
+  vga.setActivePage(kSpritePage);
   vga.moveTo(static_cast<int16_t>(sx), static_cast<int16_t>(sy));
   vga.getImage(buffer, static_cast<int16_t>(w), static_cast<int16_t>(h));
   vga.setActivePage(static_cast<int16_t>(page));
@@ -36,6 +38,15 @@ void blit(platform::Vga& vga, const SpriteImage& image, int dx, int dy) {
   blit(vga, image.x, image.bottomY, image.width, image.height, 0, dx, dy);
 }
 
+void putBox(platform::Vga& vga, const SpriteImage& box) {
+  blit(vga, box, kBoxX, kBoxBottomY);
+}
+
+void fill(platform::Vga& vga, const PixelRectangle& r) {
+  vga.fillRectangle(static_cast<int16_t>(r.minX), static_cast<int16_t>(r.maxX),
+                    static_cast<int16_t>(r.minY), static_cast<int16_t>(r.maxY));
+}
+
 // Copies tile t of a tile set from the sprite page to (dx, dy) on page 0.
 void blitTile(platform::Vga& vga, int t, int tileSet, int dx, int dy) {
   blit(vga, {kTileSize, kTileSize, tileSpriteX(t, tileSet), kTileSpriteBottomY}, dx, dy);
@@ -44,7 +55,7 @@ void blitTile(platform::Vga& vga, int t, int tileSet, int dx, int dy) {
 void text(platform::Vga& vga, int x, int y, const std::string& s, int colour) {
   vga.setColour(static_cast<int16_t>(colour));
   vga.moveTo(static_cast<int16_t>(x), static_cast<int16_t>(y));
-  vga.drawText(std::span<const char>(s.data(), s.size()));
+  vga.drawText(s);
 }
 
 bool save(const platform::Vga& vga, const std::string& path) {
@@ -66,11 +77,11 @@ bool save(const platform::Vga& vga, const std::string& path) {
 
 void playScreen(platform::Vga& vga, const std::vector<uint8_t>& library, int tileSet) {
   vga.setMode(platform::kMode320x200x256);
-  vga.setActivePage(2);
-  show(vga, library, "mainscrn.pcx", 0);
-  vga.setActivePage(3);
-  show(vga, library, "sprites.pcx", 0);
-  vga.copyPage(2, 0);
+  vga.setActivePage(kBackgroundPage);
+  show(vga, library, library::kPlayBackgroundPicture, 0);
+  vga.setActivePage(kSpritePage);
+  show(vga, library, library::kSpritesPicture, 0);
+  vga.copyPage(kBackgroundPage, 0);
   vga.setVisualPage(0);
   // Settled tiles in every well, a rising piece, the queue, markers and the texts.
   for (int w = 1; w <= 8; ++w) {
@@ -113,13 +124,13 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
   playScreen(vga, library, 0);
   ok = ok && save(vga, directory + "/PREVIEW-PLAY.png");
   playScreen(vga, library, 64);
-  blit(vga, 1, 182, 138, 55, 0, 91, 122);
+  putBox(vga, kGetReadyBox);
   ok = ok && save(vga, directory + "/PREVIEW-PLAY-SET2-READY.png");
   playScreen(vga, library, 0);
-  blit(vga, 1, 126, 138, 55, 0, 91, 122);
+  putBox(vga, kQuitBox);
   ok = ok && save(vga, directory + "/PREVIEW-PLAY-QUIT.png");
   playScreen(vga, library, 0);
-  blit(vga, 140, 126, 138, 55, 0, 91, 122);
+  putBox(vga, kLevelCompleteBox);
   ok = ok && save(vga, directory + "/PREVIEW-PLAY-COMPLETE.png");
 
   // Game over: the pictures in the play palette with the level and score on them, and the final
@@ -127,35 +138,35 @@ bool writePreviews(const std::vector<uint8_t>& library, const std::string& direc
   for (int look = 1; look <= 2; ++look) {
     playScreen(vga, library, 0);
     vga.setActivePage(1);
-    show(vga, library, look == 1 ? "endgame1.pcx" : "endgame2.pcx", 1);
-    text(vga, 113, 11, "LEVEL: 4", 36);
-    text(vga, 207, 11, "SCORE: 12345", 36);
+    show(vga, library, library::gameOverPicture(look), 1);
+    text(vga, kWaveTextX, kInfoTextY, "LEVEL: 4", kInfoTextColour);
+    text(vga, kScoreTextX, kInfoTextY, "SCORE: 12345", kInfoTextColour);
     vga.setVisualPage(1);
     ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER" + std::to_string(look) + ".png");
   }
   playScreen(vga, library, 0);
   vga.setActivePage(0);
   vga.setColour(0);
-  vga.fillRectangle(108, 183, 3, 10);
-  vga.fillRectangle(4, 314, 14, 31);
-  text(vga, 113, 11, "LEVEL: 4", 36);
-  text(vga, 44, 26, "Game Over  - -  Press Any Key", 36);
+  fill(vga, kGameOverWaveBlackout);
+  fill(vga, kGameOverQueueBlackout);
+  text(vga, kWaveTextX, kInfoTextY, "LEVEL: 4", kInfoTextColour);
+  text(vga, kGameOverMessageX, kGameOverMessageY, "Game Over  - -  Press Any Key", kInfoTextColour);
   ok = ok && save(vga, directory + "/PREVIEW-GAMEOVER-FINAL.png");
 
   vga.setMode(platform::kMode320x200x256);
-  show(vga, library, "highscrn.pcx", 0);
+  show(vga, library, library::kHighScoresPicture, 0);
   const char* names[7] = {"ALICE", "BOB", "CAROLINE", "D", " ", " ", " "};
   const char* scores[7] = {"123456", "45210", "8020", "20", "0", "0", "0"};
   const char* levels[7] = {"12", "7", "3", "1", "0", "0", "0"};
   for (int i = 0; i < 7; ++i) {
-    const int y = 114 + 12 * i;
+    const int y = highScoreRowBottomY(i);
     std::array<char, 12> name{};
     std::memcpy(name.data(), names[i], std::strlen(names[i]));
     vga.setColour(0);
-    vga.moveTo(37, static_cast<int16_t>(y));
+    vga.moveTo(kHighScoreNameX, static_cast<int16_t>(y));
     vga.drawText(name);
-    text(vga, 138, y, scores[i], 0);
-    text(vga, 267, y, levels[i], 0);
+    text(vga, kHighScoreScoreX, y, scores[i], 0);
+    text(vga, kHighScoreLevelX, y, levels[i], 0);
   }
   ok = ok && save(vga, directory + "/PREVIEW-HIGHSCORES.png");
   return ok;

@@ -90,7 +90,12 @@ start_quiventa() {
     alive || break
     sleep 0.1
   done
-  if [ -z "$window" ]; then echo "no window appeared"; kill "$pid" 2>/dev/null; exit 1; fi
+  if [ -z "$window" ]; then
+    echo "no window appeared on display $DISPLAY"
+    xdpyinfo >/dev/null 2>&1 || echo "the display does not answer"
+    kill "$pid" 2>/dev/null
+    exit 1
+  fi
 }
 
 # await_window_manager: until the manager has made its first windows on the fresh display (it
