@@ -24,10 +24,7 @@ set(QUIVENTA_PNG_SOURCES ${QUIVENTA_ROOT}/src/platform/video/png_file.cpp)
 list(REMOVE_ITEM QUIVENTA_CORE_SOURCES ${QUIVENTA_PNG_SOURCES})
 
 # The backends with a person in front of them, each in its own folder.
-set(QUIVENTA_SDL_SOURCES ${QUIVENTA_ROOT}/src/platform/sdl_backend.cpp
-    ${QUIVENTA_ROOT}/src/platform/sdl_keys.cpp ${QUIVENTA_ROOT}/src/platform/sdl_presenter.cpp
-    ${QUIVENTA_ROOT}/src/platform/sdl_window_manager.cpp)
-list(REMOVE_ITEM QUIVENTA_CORE_SOURCES ${QUIVENTA_SDL_SOURCES})
+quiventa_folder_sources(QUIVENTA_SDL_SOURCES src/platform/sdl)
 quiventa_folder_sources(QUIVENTA_WEB_SOURCES src/platform/web)
 # The browser's key table is plain C++: the native tests check it too.
 set(QUIVENTA_DOM_KEY_SOURCES ${QUIVENTA_ROOT}/src/platform/web/dom_key.cpp)

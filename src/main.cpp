@@ -4,8 +4,8 @@
 
 #include "game/entry.h"
 #include "library/image_library.h"
-#include "platform/sdl_backend.h"
-#include "platform/settings.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/settings.h"
 #include "screens/player_choices.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/gamepad.h"
 #include "platform/keyboard.h"
-#include "platform/settings.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/settings.h"
 #include "platform/video/frame.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/settings.h"
+#include "platform/sdl/settings.h"
 #include "platform/video/frame.h"
 
 struct SDL_Window;

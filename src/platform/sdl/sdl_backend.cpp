@@ -1,4 +1,4 @@
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "platform/keyboard.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_window_manager.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window_manager.h"
 #include "platform/video/frame_changes.h"
 
 namespace platform {

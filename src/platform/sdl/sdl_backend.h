@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
-#include "platform/gamepad.h"
-#include "platform/sdl_presenter.h"
-#include "platform/settings.h"
-#include "platform/state_report.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/sdl_presenter.h"
+#include "platform/sdl/settings.h"
+#include "platform/sdl/state_report.h"
 #include "platform/video/frame.h"
 #include "platform/wall_clock_backend.h"
 
