@@ -5,8 +5,8 @@
 #include "files/standard_output.h"
 #include "game/entry.h"
 #include "library/image_library.h"
-#include "platform/sdl_backend.h"
-#include "platform/settings.h"
+#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/settings.h"
 #include "screens/player_choices.h"
 
 namespace {

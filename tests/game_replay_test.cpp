@@ -13,9 +13,9 @@
 #include "game/entry.h"
 #include "game/program_reset.h"
 #include "game_test_support.h"
-#include "platform/frame.h"
 #include "platform/keyboard.h"
-#include "platform/png_file.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "screens/high_scores.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/gamepad.h"
 #include "platform/keyboard.h"
-#include "platform/settings.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/settings.h"
+#include "platform/video/frame.h"
 
 namespace {
 

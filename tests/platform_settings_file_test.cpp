@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "files_fixture.h"
-#include "platform/settings.h"
+#include "platform/sdl/settings.h"
 
 namespace {
 

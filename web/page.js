@@ -1,6 +1,7 @@
 // The page around the game: lays the screen out, the full-screen button, the on-screen keys of a
 // touch screen, and what the page says while loading and after the program ends. The game itself
-// draws, listens and plays through its backend (src/platform/web_backend.cpp).
+// draws, listens and plays through its backend (src/platform/web/web_backend.cpp, with its
+// JavaScript half in backend_library.js).
 "use strict";
 
 const stage = document.getElementById("stage");

@@ -6,9 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "platform/audio/speaker_synth.h"
 #include "platform/backend.h"
 #include "platform/speaker.h"
-#include "platform/speaker_synth.h"
 
 namespace platform {
 

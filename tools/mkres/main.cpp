@@ -9,8 +9,8 @@
 #include "mkres/fuzz_seeds.h"
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
-#include "platform/frame.h"
-#include "platform/png_file.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "resfile/library_writer.h"
 
 // mkres OUTPUT.res [--png DIR]

@@ -1,4 +1,4 @@
-#include "platform/frame.h"
+#include "platform/video/frame.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "platform/frame_changes.h"
+#include "platform/video/frame_changes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/settings.h"
+#include "platform/sdl/settings.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "platform/speaker_line.h"
+#include "platform/audio/speaker_line.h"
 
 namespace platform {
 

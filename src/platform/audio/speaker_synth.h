@@ -5,10 +5,10 @@
 #include <span>
 #include <vector>
 
-#include "platform/band_limited_steps.h"
+#include "platform/audio/band_limited_steps.h"
+#include "platform/audio/speaker_cone.h"
+#include "platform/audio/speaker_line.h"
 #include "platform/speaker.h"
-#include "platform/speaker_cone.h"
-#include "platform/speaker_line.h"
 
 namespace platform {
 

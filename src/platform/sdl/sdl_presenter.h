@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/settings.h"
+#include "platform/sdl/settings.h"
+#include "platform/video/frame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/frame.h"
-#include "platform/speaker_synth.h"
+#include "platform/audio/speaker_synth.h"
+#include "platform/video/frame.h"
+#include "platform/wall_clock_backend.h"
 
 namespace platform {
 
@@ -15,41 +15,32 @@ namespace platform {
 // keyboard events and on-screen buttons, the speaker through Web Audio. Emulated time follows the
 // browser's clock; every wait sleeps with emscripten_sleep, which hands the thread back to the
 // browser (ASYNCIFY), so the page stays alive and the tab idles while the game waits.
-class WebBackend final : public Backend {
+class WebBackend final : public WallClockBackend {
  public:
   WebBackend();
   ~WebBackend() override;
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  bool openDisplay(Machine& machine) override;
-  int64_t calendarSeconds() override;
-  void passTime(Machine& machine, uint64_t cycles) override;
-  void retrace(Machine& machine) override;
   void awaitKey(Machine& machine) override;
 
   // The program has ended with `status`: the page says so.
   void programEnded(int status);
 
  private:
-  void pumpKeys(Machine& machine);
-  void present(const Machine& machine);
-  void feedSpeaker(Machine& machine);
-  double wallMsOf(uint64_t cycles) const;
+  bool openScreen(Machine& machine) override;
+  Nanoseconds wallNow() const override;
+  void pump(Machine& machine) override;
+  void waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) override;
+  void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) override;
+  void show(const Vga& vga) override;
+  void beforeTimePasses() override;
 
-  bool displayOpen_ = false;
   Frame frame_;
   std::vector<uint8_t> rgba_;
-  // What was last put on the canvas; an unchanged screen is not drawn again.
-  uint64_t shownHash_ = 0;
-  bool shownAny_ = false;
   bool awaitingKey_ = false;  // within a blocking key read
   bool waitShown_ = false;    // the page was told that the game waits for a key
   bool keyCame_ = false;      // a key was typed since
-
-  // Emulated cycle `originCycles_` happened at browser time `originMs_`.
-  uint64_t originCycles_ = 0;
-  double originMs_ = 0;
 
   // Made once the page's audio runs (after the first click or key), at its sample rate.
   std::unique_ptr<SpeakerSynth> synth_;

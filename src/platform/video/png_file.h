@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/frame.h"
+#include "platform/video/frame.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame.h"
+#include "platform/video/frame.h"
 
 namespace platform {
 

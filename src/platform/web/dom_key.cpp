@@ -1,4 +1,4 @@
-#include "platform/dom_key.h"
+#include "platform/web/dom_key.h"
 
 #include <cctype>
 

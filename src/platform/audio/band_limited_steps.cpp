@@ -1,4 +1,4 @@
-#include "platform/band_limited_steps.h"
+#include "platform/audio/band_limited_steps.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,4 +1,4 @@
-#include "platform/speaker_cone.h"
+#include "platform/audio/speaker_cone.h"
 
 #include <cmath>
 #include <numbers>

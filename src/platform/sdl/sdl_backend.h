@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/frame.h"
-#include "platform/gamepad.h"
-#include "platform/sdl_presenter.h"
-#include "platform/settings.h"
-#include "platform/speaker_synth.h"
-#include "platform/state_report.h"
+#include "platform/audio/speaker_synth.h"
+#include "platform/sdl/gamepad.h"
+#include "platform/sdl/sdl_presenter.h"
+#include "platform/sdl/settings.h"
+#include "platform/sdl/state_report.h"
+#include "platform/video/frame.h"
+#include "platform/wall_clock_backend.h"
 
 struct SDL_Window;
 struct _SDL_GameController;
@@ -24,28 +24,31 @@ namespace platform {
 
 // The game's real backend: a resizable 4:3 window, the keyboard and game controllers, and the
 // speaker through the sound card. Emulated time follows the monotonic clock; waits sleep.
-class SdlBackend final : public Backend {
+class SdlBackend final : public WallClockBackend {
  public:
   explicit SdlBackend(const Settings& settings = {});
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  bool openDisplay(Machine& machine) override;
-  int64_t calendarSeconds() override;
-  void passTime(Machine& machine, uint64_t cycles) override;
-  void retrace(Machine& machine) override;
   void awaitKey(Machine& machine) override;
   void beforePoll(Machine& machine, uint64_t poll) override;
 
  private:
   using WallClock = std::chrono::steady_clock;
 
+  bool openScreen(Machine& machine) override;
+  Nanoseconds wallNow() const override;
+  void pump(Machine& machine) override;
+  void waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) override;
+  void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) override;
+  void show(const Vga& vga) override;
+  bool mustShow() const override { return windowNeedsPaint_; }
+
   // Empty when the window is open, else why it is not.
   std::string tryOpenDisplay();
   void openAudio();
   void closeAudio();
-  void pumpEvents(Machine& machine);
   void handleEvent(Machine& machine, const SDL_Event& event);
   void handleKey(Machine& machine, const SDL_Event& event);
   void handleTrigger(Machine& machine, uint8_t axis, int16_t value);
@@ -53,14 +56,10 @@ class SdlBackend final : public Backend {
   void setFullscreen(bool on);
   // Puts the window's own pixels (not its frame) at (x, y).
   void placeWindow(int x, int y);
-  void present(const Machine& machine);
-  void feedSpeaker(Machine& machine);
-  WallClock::time_point wallTimeOf(uint64_t cycles) const;
   static void audioCallback(void* self, uint8_t* stream, int bytes);
 
   Settings settings_;
-  bool triedDisplay_ = false;
-  bool displayOpen_ = false;
+  bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;
   SdlPresenter presenter_;
   bool fullscreen_ = false;
@@ -75,14 +74,7 @@ class SdlBackend final : public Backend {
   bool rightTriggerHeld_ = false;
   Frame frame_;
   Frame shownFrame_;
-  // What was last put on the window; an unchanged screen is not presented again.
-  std::vector<uint8_t> shown_;
-  std::vector<uint8_t> showing_;
   bool windowNeedsPaint_ = true;
-
-  // Emulated cycle `originCycles_` happened at wall time `originWall_`.
-  uint64_t originCycles_ = 0;
-  WallClock::time_point originWall_;
 
   uint32_t audioDevice_ = 0;
   std::mutex audioMutex_;

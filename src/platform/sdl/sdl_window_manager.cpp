@@ -1,4 +1,4 @@
-#include "platform/sdl_window_manager.h"
+#include "platform/sdl/sdl_window_manager.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -1,4 +1,4 @@
-#include "platform/state_report.h"
+#include "platform/sdl/state_report.h"
 
 #include <cstdlib>
 

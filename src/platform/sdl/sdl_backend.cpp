@@ -1,20 +1,19 @@
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 
 #include "files/stop_signals.h"
-#include "platform/frame_changes.h"
 #include "platform/keyboard.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_window_manager.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window_manager.h"
+#include "platform/video/frame_changes.h"
 
 namespace platform {
 
@@ -34,8 +33,6 @@ constexpr uint64_t kQuietDriftCycles = kPitHz * 2 / 1000;
 constexpr uint64_t kMostAheadCycles = kPitHz * 15 / 1000;
 constexpr uint64_t kMostBehindCycles = kPitHz;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// A game that falls further behind the wall clock than this (a stall) is not made to catch up.
-constexpr auto kMaxLag = std::chrono::milliseconds(100);
 // Waits longer than this sleep in the window system's event wait, so that a key or a pad button
 // wakes the game at once; the last stretch to the target sleeps on the clock, for precision.
 constexpr auto kEventWaitMargin = std::chrono::milliseconds(2);
@@ -45,20 +42,18 @@ constexpr int16_t kTriggerReleased = 8000;
 
 }  // namespace
 
-SdlBackend::SdlBackend(const Settings& settings)
-    : settings_(settings), presenter_(settings), originWall_(WallClock::now()) {}
+SdlBackend::SdlBackend(const Settings& settings) : settings_(settings), presenter_(settings) {}
 
 SdlBackend::~SdlBackend() {
   closeAudio();
   for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
   presenter_.close();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (triedDisplay_) SDL_Quit();
+  if (sdlStarted_) SDL_Quit();
 }
 
-bool SdlBackend::openDisplay(Machine& machine) {
-  if (triedDisplay_) return displayOpen_;
-  triedDisplay_ = true;
+bool SdlBackend::openScreen(Machine&) {
+  sdlStarted_ = true;
   const std::string failure = tryOpenDisplay();
   if (!failure.empty()) {
     // The game prints its own two-line message; this line says what SDL found wrong.
@@ -66,10 +61,7 @@ bool SdlBackend::openDisplay(Machine& machine) {
     std::fflush(stderr);
     return false;
   }
-  displayOpen_ = true;
   openAudio();
-  originWall_ = WallClock::now();
-  originCycles_ = machine.clock.now();
   return true;
 }
 
@@ -168,69 +160,36 @@ void SdlBackend::audioCallback(void* self, uint8_t* stream, int bytes) {
   }
 }
 
-int64_t SdlBackend::calendarSeconds() {
-  return static_cast<int64_t>(std::time(nullptr));
+SdlBackend::Nanoseconds SdlBackend::wallNow() const {
+  return std::chrono::duration_cast<Nanoseconds>(WallClock::now().time_since_epoch());
 }
 
-SdlBackend::WallClock::time_point SdlBackend::wallTimeOf(uint64_t cycles) const {
-  const uint64_t since = cycles - originCycles_;
-  const auto nanoseconds =
-      static_cast<int64_t>(static_cast<unsigned __int128>(since) * 1000000000u / kPitHz);
-  return originWall_ + std::chrono::nanoseconds(nanoseconds);
-}
-
-void SdlBackend::feedSpeaker(Machine& machine) {
-  const std::vector<SpeakerEvent> events = machine.speaker.takeEvents();
+void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
   if (synth_ == nullptr) return;
   // Where the audio thread finds the game's clock: the wall time of cycle 0.
-  const auto originNs =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(originWall_.time_since_epoch()).count();
-  const auto originCyclesNs = static_cast<int64_t>(static_cast<unsigned __int128>(originCycles_) *
-                                                   kNanosecondsPerSecond / kPitHz);
-  cycleZeroWallNs_.store(originNs - originCyclesNs);
+  cycleZeroWallNs_.store(wallTimeOfCycleZero().count());
   if (events.empty()) return;
   std::lock_guard lock(audioMutex_);
   synth_->add(events);
 }
 
-void SdlBackend::passTime(Machine& machine, uint64_t cycles) {
-  feedSpeaker(machine);
-  if (!displayOpen_) return;
-  // Targets follow one fixed origin, so a late wake-up is made up at the next one.
-  const WallClock::time_point target = wallTimeOf(cycles);
-  pumpEvents(machine);
-  for (;;) {
-    const WallClock::time_point now = WallClock::now();
-    if (now >= target) {
-      if (now - target > kMaxLag) {
-        originCycles_ = cycles;
-        originWall_ = now;
-      }
-      return;
+void SdlBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) {
+  if (target - now > kEventWaitMargin) {
+    const auto waitMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(target - now - kEventWaitMargin);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count()) + 1) != 0) {
+      handleEvent(machine, event);
+      pump(machine);
     }
-    if (target - now > kEventWaitMargin) {
-      const auto waitMs =
-          std::chrono::duration_cast<std::chrono::milliseconds>(target - now - kEventWaitMargin);
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count()) + 1) != 0) {
-        handleEvent(machine, event);
-        pumpEvents(machine);
-      }
-    } else {
-      std::this_thread::sleep_until(target);
-    }
+  } else {
+    std::this_thread::sleep_until(
+        WallClock::time_point(std::chrono::duration_cast<WallClock::duration>(target)));
   }
 }
 
-void SdlBackend::retrace(Machine& machine) {
-  feedSpeaker(machine);
-  if (!displayOpen_) return;
-  pumpEvents(machine);
-  present(machine);
-}
-
 void SdlBackend::awaitKey(Machine& machine) {
-  advanceToNextRetrace(machine, *this);
+  WallClockBackend::awaitKey(machine);
   if (machine.keys.empty()) report_.awaitingKey();
 }
 
@@ -238,7 +197,7 @@ void SdlBackend::beforePoll(Machine&, uint64_t) {
   report_.polled();
 }
 
-void SdlBackend::pumpEvents(Machine& machine) {
+void SdlBackend::pump(Machine& machine) {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handleEvent(machine, event);
 }
@@ -359,27 +318,7 @@ void SdlBackend::placeWindow(int x, int y) {
   SDL_SetWindowPosition(window_, x - frame.left, y - frame.top);
 }
 
-void SdlBackend::present(const Machine& machine) {
-  // Most retraces show what the last one showed (a menu waiting, a pause): skip those.
-  const Vga& vga = machine.vga;
-  showing_.clear();
-  showing_.push_back(static_cast<uint8_t>(vga.mode().number));
-  const auto page = vga.pagePixels(vga.visualPage());
-  showing_.insert(showing_.end(), page.begin(), page.end());
-  showing_.insert(showing_.end(), vga.dac().begin(), vga.dac().end());
-  if (vga.mode().text) {
-    const TextScreen& text = vga.textScreen();
-    for (int row = 0; row < TextScreen::kRows; ++row) {
-      for (int column = 0; column < TextScreen::kColumns; ++column) {
-        showing_.push_back(text.cell(column, row).character);
-        showing_.push_back(text.cell(column, row).attribute);
-      }
-    }
-    showing_.push_back(static_cast<uint8_t>(text.cursorColumn()));
-    showing_.push_back(static_cast<uint8_t>(text.cursorRow()));
-  }
-  if (!windowNeedsPaint_ && showing_ == shown_) return;
-  shown_.swap(showing_);
+void SdlBackend::show(const Vga& vga) {
   std::swap(shownFrame_, frame_);
   renderVisiblePage(vga, frame_);
   // Eight rows to a band: a piece, a digit or a line of text is one or two bands. A renderer
