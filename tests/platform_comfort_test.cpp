@@ -117,9 +117,8 @@ TEST(ScaledFrame, WholeMultiplesThenTheFourByThreeArea) {
       {"320x400 sharp", 320, 400, 960, 720, Scaling::kSharp, {3, 1, {0, 0, 960, 720}}},
       {"640x480 sharp, exact", 640, 480, 640, 480, Scaling::kSharp, {1, 1, {0, 0, 640, 480}}},
       {"text sharp", 640, 400, 1920, 1080, Scaling::kSharp, {2, 2, {240, 0, 1440, 1080}}},
-      // Integer: pixels 1.2 times as tall as wide in 320 x 200, 0.6 in 320 x 400, square in
-      // 640 x 480, as near as whole multiples come.
-      {"320x200 integer", 320, 200, 1000, 500, Scaling::kInteger, {2, 2, {180, 50, 640, 400}}},
+      // Integer: rows repeated whole times, the width from the 4:3 shape (533 = 400 * 4 / 3).
+      {"320x200 integer", 320, 200, 1000, 500, Scaling::kInteger, {1, 2, {233, 50, 533, 400}}},
       {"320x200 integer big",
        320,
        200,
@@ -136,6 +135,30 @@ TEST(ScaledFrame, WholeMultiplesThenTheFourByThreeArea) {
     EXPECT_EQ(platform::scaleFrame(c.width, c.height, c.outputWidth, c.outputHeight, c.scaling),
               c.expected)
         << c.name;
+  }
+}
+
+// Integer scaling in three windows: every row of the picture as tall as the next, the 4:3 shape
+// of the old monitor kept, and the largest such picture that fits.
+TEST(ScaledFrame, IntegerScalingKeepsTheFourByThreeShape) {
+  struct Window {
+    int width, height;
+    int rowsTimes;  // how often each of the 200 rows is repeated
+  };
+  for (const Window window : {Window{960, 720, 3}, Window{1920, 1080, 5}, Window{1280, 1024, 4}}) {
+    const platform::ScaledFrame scaled =
+        platform::scaleFrame(320, 200, window.width, window.height, Scaling::kInteger);
+    const platform::Viewport& target = scaled.target;
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    EXPECT_EQ(scaled.prescaleY, window.rowsTimes);
+    EXPECT_EQ(target.height, 200 * window.rowsTimes);
+    EXPECT_LE(std::abs(target.width * 3 - target.height * 4), 2) << target.width;
+    EXPECT_LE(target.x + target.width, window.width);
+    EXPECT_LE(target.y + target.height, window.height);
+    EXPECT_EQ(target.x, (window.width - target.width) / 2);
+    EXPECT_EQ(target.y, (window.height - target.height) / 2);
+    // Enlarged by whole multiples no wider than the target, then fitted across.
+    EXPECT_EQ(scaled.prescaleX, target.width / 320);
   }
 }
 
