@@ -46,6 +46,40 @@ TEST(SettingsFile, GoodLinesAreTakenAndBadOnesWarnedAboutAndIgnored) {
   EXPECT_NE(warnings[4].find("just words"), std::string::npos) << warnings[4];
 }
 
+// Each warning names the line, the values the setting takes and the value used instead: the
+// default, or what an earlier good line set.
+TEST(SettingsFile, WarningsNameTheLineTheAllowedValuesAndTheValueUsed) {
+  struct WarningCase {
+    const char* text;
+    const char* warning;
+  };
+  const WarningCase cases[] = {
+      {"volume = 250", "line 1, \"volume = 250\": volume is 0 to 100; using 100"},
+      {"volume = 40\nvolume = -1", "line 2, \"volume = -1\": volume is 0 to 100; using 40"},
+      {"scaling = round", "line 1, \"scaling = round\": scaling is sharp or integer; using sharp"},
+      {"drawing = gpu", "line 1, \"drawing = gpu\": drawing is window or renderer; using window"},
+      {"fullscreen = maybe", "line 1, \"fullscreen = maybe\": fullscreen is yes or no; using no"},
+      {"window_width = 12x",
+       "line 1, \"window_width = 12x\": window_width is 320 to 16384; using 960"},
+      {"\n\nwindow_height = 100",
+       "line 3, \"window_height = 100\": window_height is 200 to 16384; using 720"},
+      {"opening = short",
+       "line 1, \"opening = short\": opening is whole or skippable; using whole"},
+      {"colour = blue",
+       "line 1, \"colour = blue\": not a setting this version knows (scaling, drawing, "
+       "fullscreen, window_width, window_height, volume, opening); ignored"},
+      {"just words",
+       "line 1, \"just words\": not a setting this version knows (scaling, drawing, "
+       "fullscreen, window_width, window_height, volume, opening); ignored"},
+  };
+  for (const WarningCase& c : cases) {
+    std::vector<std::string> warnings;
+    platform::parseSettings(c.text, warnings);
+    ASSERT_EQ(warnings.size(), 1u) << c.text;
+    EXPECT_EQ(warnings[0], c.warning);
+  }
+}
+
 TEST(SettingsFile, TheDefaultTextReadsBackAsTheDefaults) {
   std::vector<std::string> warnings;
   const Settings settings = platform::parseSettings(platform::defaultSettingsText(), warnings);
