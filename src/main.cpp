@@ -6,6 +6,7 @@
 #include "library/image_library.h"
 #include "platform/sdl_backend.h"
 #include "platform/settings.h"
+#include "screens/high_score_file.h"
 #include "screens/player_choices.h"
 
 namespace {
@@ -26,6 +27,9 @@ int main(int, char**) {
   // The command line is ignored, as the game always did; comfort settings come from a file.
   const platform::Settings settings = platform::loadSettings();
   playerChoices.skippableOpening = settings.skippableOpening;
+  HighScoreFile highScoreFile(HighScoreFile::defaultPath());
+  playerChoices.savedHighScores = settings.savedHighScores;
+  playerChoices.highScoreKeeper = &highScoreFile;
   platform::SdlBackend backend(settings);
   const platform::AttachedMachine attached(machine, backend);
   try {

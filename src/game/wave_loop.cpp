@@ -146,6 +146,7 @@ void endGame() {
   if (qualifiesForHighScores(gameState.score) != 0) {
     enterHighScoreName();
     sortHighScores();
+    keepHighScores();
   }
   showHighScores();
 }

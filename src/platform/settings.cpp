@@ -95,6 +95,13 @@ constexpr SettingRow kSettingRows[] = {
      [](const Settings& settings) {
        return std::string(settings.skippableOpening ? "skippable" : "whole");
      }},
+    {"high_scores", "session or saved",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"session", false}, {"saved", true}, settings.savedHighScores);
+     },
+     [](const Settings& settings) {
+       return std::string(settings.savedHighScores ? "saved" : "session");
+     }},
 };
 
 const SettingRow* settingNamed(std::string_view name) {
@@ -173,7 +180,13 @@ std::string defaultSettingsText() {
          "\n"
          "# The opening (the maker's splash, the title and the credits): whole, as the game\n"
          "# always showed it, or skippable (a key ends the picture on view and is used up).\n"
-         "opening = whole\n";
+         "opening = whole\n"
+         "\n"
+         "# The high-score table: session, kept only while the game runs, as it always was, or\n"
+         "# saved, kept between runs in high_scores.txt in $XDG_DATA_HOME/quiventa (else\n"
+         "# ~/.local/share/quiventa). A damaged file is reported, renamed to end in .damaged and\n"
+         "# the table starts empty.\n"
+         "high_scores = session\n";
 }
 
 std::filesystem::path settingsPath() {
