@@ -16,16 +16,20 @@ void usage(std::FILE* to) {
   std::fputs(
       "usage: quiventa-res list FILE\n"
       "       quiventa-res extract FILE NAME OUT.pcx\n"
-      "       quiventa-res pack OUT.res IN.pcx...\n"
+      "       quiventa-res extract FILE --all DIR\n"
+      "       quiventa-res pack [--strict] OUT.res IN.pcx...\n"
       "       quiventa-res show FILE NAME --mode 320x200|320x400|640x480 [--flags N]\n"
       "                         --png OUT.png [--raw OUT.bin]\n"
       "  list     one line per entry: name, type, length; for a PCX picture its size and place,\n"
       "           planes, bits per pixel, version, whether the 256-colour palette block is there\n"
-      "           and any problem that keeps the game from showing it as meant\n"
-      "  extract  the entry's data bytes, unchanged (the name's case does not matter)\n"
+      "           and any problem that keeps the game from showing it as meant; then the game's\n"
+      "           pictures it lacks\n"
+      "  extract  the entry's data bytes, unchanged (the name's case does not matter); with\n"
+      "           --all every entry the game can find, into DIR under its stored name\n"
       "  pack     a library of the pictures, each under its file name in upper case (at most\n"
       "           13 characters); every picture is checked first and nothing is written when\n"
-      "           one is refused\n"
+      "           one is refused; names the game never shows and the game's pictures left out\n"
+      "           are warned about, and with --strict refused\n"
       "  show     the entry on a freshly set screen of the mode, drawn by the game's own display\n"
       "           with the flags (0: the picture's palette, 1: keep the default palette,\n"
       "           2: place at the cursor, 0,0); prints the display's result (0 shown, -1, -2 no\n"
@@ -105,15 +109,23 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return wrongCall();
   const std::string command = argv[1];
+  // The options that stand in a fixed place: extract's --all and pack's --strict.
+  const bool extractAll = command == "extract" && argc == 5 && std::strcmp(argv[3], "--all") == 0;
+  const bool strict = command == "pack" && argc >= 3 && std::strcmp(argv[2], "--strict") == 0;
   for (int i = 2; i < argc && command != "show"; ++i) {
-    if (!isPlainArgument(argv[i])) return wrongCall();
+    if (!isPlainArgument(argv[i]) && !(extractAll && i == 3) && !(strict && i == 2)) {
+      return wrongCall();
+    }
   }
+  if (extractAll) return restool::runExtractAll(argv[2], argv[4], std::cerr);
   if (command == "list" && argc == 3) return restool::runList(argv[2], std::cout, std::cerr);
   if (command == "extract" && argc == 5) {
     return restool::runExtract(argv[2], argv[3], argv[4], std::cerr);
   }
-  if (command == "pack" && argc >= 4) {
-    return restool::runPack(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::cerr);
+  const int packed = strict ? 3 : 2;  // where the output's name stands
+  if (command == "pack" && argc >= packed + 2) {
+    return restool::runPack(argv[packed], std::vector<std::string>(argv + packed + 1, argv + argc),
+                            std::cerr, strict);
   }
   if (command == "show") return show(argc, argv);
   return wrongCall();

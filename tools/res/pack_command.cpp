@@ -2,6 +2,7 @@
 #include <set>
 
 #include "res/commands.h"
+#include "res/game_pictures.h"
 #include "res/library_file.h"
 #include "res/pcx_rules.h"
 #include "resfile/file_output.h"
@@ -10,7 +11,7 @@
 namespace restool {
 
 int runPack(const std::string& outputPath, const std::vector<std::string>& picturePaths,
-            std::ostream& err) {
+            std::ostream& err, bool strict) {
   std::vector<resfile::LibraryEntry> entries;
   std::set<std::string> names;
   bool refused = false;
@@ -38,6 +39,15 @@ int runPack(const std::string& outputPath, const std::vector<std::string>& pictu
       refused = true;
       continue;
     }
+    // A picture the game never asks for, or a misspelt one: a warning, or with --strict an error.
+    if (!isGamePicture(name)) {
+      const std::string never = "the game never shows a picture named " + name;
+      if (strict) {
+        refuse(never);
+        continue;
+      }
+      err << "quiventa-res: " << path << ": warning: " << never << '\n';
+    }
     const PictureCheck check = checkPicture(entry.data);
     if (!check.refusal.empty()) {
       refuse(check.refusal);
@@ -46,6 +56,12 @@ int runPack(const std::string& outputPath, const std::vector<std::string>& pictu
     if (!check.warning.empty())
       err << "quiventa-res: " << path << ": warning: " << check.warning << '\n';
     entries.push_back(std::move(entry));
+  }
+  const std::vector<std::string> missing = missingGamePictures(names);
+  if (!missing.empty()) {
+    err << "quiventa-res: " << (strict ? "" : "warning: ") << outputPath << " would lack "
+        << missing.size() << " of the game's pictures: " << listed(missing) << '\n';
+    refused = refused || strict;
   }
   if (refused) {
     err << "quiventa-res: nothing written to " << outputPath << '\n';
