@@ -138,12 +138,17 @@ Picture screenPicture(const char* name, uint32_t seed, const Look& look = screen
   return picture;
 }
 
+// The main panel of a help page, and the footer under it: each line of text keeps a clear row
+// of the panel's face between it and the frame.
+constexpr Rect kHelpPanel{6, 26, 313, 170};
+constexpr Rect kHelpFooter{6, 174, 313, 197};
+
 void helpFooter(IndexedImage& image, const Look& look) {
-  panel(image, {6, 179, 313, 197}, look);
+  panel(image, kHelpFooter, look);
   const std::string previous = "Up or Page Up: previous page";
   const std::string next = "Down or Page Down: next   Esc: leave";
-  drawText(image, centredX(previous, 160), 180, previous, look.lightText);
-  drawText(image, centredX(next, 160), 189, next, look.lightText);
+  drawText(image, centredX(previous, 160), kHelpFooter.y0 + 3, previous, look.lightText);
+  drawText(image, centredX(next, 160), kHelpFooter.y0 + 13, next, look.lightText);
 }
 
 void helpHeader(IndexedImage& image, const std::string& title, int page, const Look& look) {
@@ -176,7 +181,7 @@ Picture drawMenuScreen() {
   const Item items[] = {{"S", 18, "Start a new game"},
                         {"V", 18, "View the high scores"},
                         {"F1", 22, "Help and rules"},
-                        {"Q", 18, "Quit to DOS"}};
+                        {"Q", 18, "Quit"}};
   int y = 70;
   for (const Item& item : items) {
     keyCap(image, 62 + (22 - item.keyWidth), y, item.keyWidth, item.key);
@@ -193,32 +198,40 @@ Picture drawHelpPage(int page) {
   Picture picture =
       screenPicture(library::helpPicture(page), static_cast<uint32_t>(20 + page), look);
   IndexedImage& image = picture.image;
-  panel(image, {6, 26, 313, 174}, look);
+  panel(image, kHelpPanel, look);
   helpFooter(image, look);
   if (page == 1) {
     helpHeader(image, "CONTROLS", 1, look);
-    // Each key, what it does, and the game controller's button for it (cyan, at the right).
+    // Each key, what it does, and the game controller's button for it, under their headings;
+    // the columns keep at least a character's width apart.
     struct Row {
       const char* key;
       const char* action;
       const char* pad;
     };
-    const Row rows[] = {{"F1", "help (these pages)", "Guide"},
-                        {"R", "switch the tile set", "LT"},
-                        {"Z / X", "the well left/right", "LB/RB"},
+    const Row rows[] = {{"F1", "help pages", "Guide"},
+                        {"R", "switch tile look", "LT"},
+                        {"Z / X", "well left/right", "LB/RB"},
                         {"8 or Up", "hurry one row up", "Up"},
                         {"4 or Left", "move left", "Left"},
                         {"6 or Right", "move right", "Right"},
-                        {"5, 2 or Down", "turn a quarter", "B,Dn"},
+                        {"5, 2 or Down", "turn a quarter", "B, Dn"},
                         {"Space", "send to the top", "A"},
                         {"T", "sound on / off", "RT"},
                         {"Esc", "quit the game", "Back"}};
-    int y = 32;
+    constexpr int kKeyX = 14;
+    constexpr int kActionX = 118;
+    constexpr int kPadX = 256;
+    drawText(image, kKeyX, 31, "KEY", look.cyan.at(14));
+    drawText(image, kActionX, 31, "DOES", look.cyan.at(14));
+    drawText(image, kPadX, 31, "PAD", look.cyan.at(14));
+    for (int x = kHelpPanel.x0 + 6; x <= kHelpPanel.x1 - 6; ++x) image.set(x, 41, look.gold.at(7));
+    int y = 45;
     for (const Row& row : rows) {
-      drawText(image, 12, y, row.key, look.gold.at(13));
-      drawText(image, 112, y, row.action, look.white);
-      drawText(image, 268, y, row.pad, look.cyan.at(13));
-      y += 14;
+      drawText(image, kKeyX, y, row.key, look.gold.at(13));
+      drawText(image, kActionX, y, row.action, look.white);
+      drawText(image, kPadX, y, row.pad, look.cyan.at(13));
+      y += 12;
     }
   } else if (page == 2) {
     helpHeader(image, "THE RULES", 2, look);
@@ -236,26 +249,27 @@ Picture drawHelpPage(int page) {
   } else {
     helpHeader(image, "SCORING", 3, look);
     const std::pair<const char*, const char*> rows[] = {{"Start of a game", "20"},
-                                                        {"Each piece spawned", "30 x level"},
+                                                        {"Each spawn attempt", "30 x level"},
                                                         {"Each full row", "100 x level"},
                                                         {"Each level done", "1000"}};
-    int y = 36;
+    int y = 34;
     for (const auto& [what, points] : rows) {
       drawText(image, 18, y, what, look.white);
       for (int x = 18 + 8 * static_cast<int>(std::string(what).size()) + 4; x < 200; x += 4) {
         image.set(x, y + 6, look.steel.at(8));
       }
       drawText(image, 206, y, points, look.gold.at(14));
-      y += 16;
+      y += 14;
     }
     const char* notes[] = {
-        "Ten waves make a level, and every",    "level is faster than the last.",
-        "The best seven scores of this",        "session go in the table.",
-        "Pad: Start plays, L3 table, R3 quits", "Pad Y / X: yes / no to quitting"};
-    y = 100;
+        "Every spawn attempt scores, also one", "that places nothing because no",
+        "well is free. Ten waves of ten",       "attempts make a level, and every",
+        "level is faster than the last.",       "Pad: Start plays, L3 table, R3 quits",
+        "Pad Y / X: yes / no to quitting"};
+    y = 92;
     for (const char* text : notes) {
       drawText(image, 18, y, text, look.cyan.at(13));
-      y += 11;
+      y += 10;
     }
   }
   return picture;
