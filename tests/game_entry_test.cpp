@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "game/entry.h"
+#include "game/library_file.h"
 #include "game_test_support.h"
 #include "library/image_library.h"
 #include "platform/keyboard.h"
@@ -88,6 +96,36 @@ TEST_F(Entry, AnInstalledGameFindsItsLibraryInItsDataDirectory) {
   EXPECT_NE(message.find(empty.path().string() + " or in " + (empty.path() / "share").string()),
             std::string::npos)
       << message;
+}
+
+// A library that lacks pictures: one line at start names it and what is missing, and the game
+// goes on to the menu as before; the game's own library starts without a word.
+TEST_F(Entry, AnIncompleteLibraryIsToldInOneLineAndTheGameGoesOn) {
+  const gametest::LibraryDirectory directory;
+  type({"Q"});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  // The same library without its last picture, the high-score backdrop.
+  const std::filesystem::path path = directory.path() / kGameLibraryFileName;
+  std::ifstream whole(path, std::ios::binary);
+  std::vector<char> bytes(std::istreambuf_iterator<char>(whole), {});
+  whole.close();
+  const std::string lastName = "HIGHSCRN.PCX";
+  const auto last = std::search(bytes.begin(), bytes.end(), lastName.begin(), lastName.end());
+  ASSERT_NE(last, bytes.end());
+  bytes.erase(last, bytes.end());
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  resetGameGlobals();
+  type({"Q"});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "quiventa: the image library " + path.string() +
+                " lacks 1 of the game's 22 pictures (HIGHSCRN.PCX); the game goes on without what "
+                "is missing\n");
 }
 
 TEST_F(Entry, OtherMenuKeysOnlyRedrawUntilQThenTheStartModeReturns) {
