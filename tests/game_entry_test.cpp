@@ -15,6 +15,7 @@
 #include "library/image_library.h"
 #include "platform/keyboard.h"
 #include "screens/high_scores.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -188,6 +189,47 @@ TEST_F(Entry, AGameLeftAloneEndsWhenAllWellsAreBlockedAndTheMenuReturns) {
   EXPECT_EQ(highScoreTable.entries[2].score, 0);
   EXPECT_STREQ(highScoreTable.entries[0].name, "");
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);
+}
+
+// With high_scores = saved, the program takes the kept table at start and hands the table over
+// after each new entry; with the default it never calls the keeper.
+class RecordingKeeper final : public HighScoreKeeper {
+ public:
+  void restore(HighScoreTable& table) override {
+    ++restored;
+    table.entries[0].score = 777777;  // what an earlier run left
+    table.entries[0].level = 9;
+  }
+  void keep(const HighScoreTable& table) override { kept.push_back(table); }
+  int restored = 0;
+  std::vector<HighScoreTable> kept;
+};
+
+TEST_F(Entry, TheSavedTableIsTakenAtStartAndHandedOverAfterEachEntry) {
+  gametest::LibraryDirectory library;
+  // Put back as it was however the test ends: the keepers below do not outlive it.
+  struct ChoicesBack {
+    PlayerChoices before = playerChoices;
+    ~ChoicesBack() { playerChoices = before; }
+  } choicesBack;
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "session");
+    RecordingKeeper keeper;
+    playerChoices.savedHighScores = saved;
+    playerChoices.highScoreKeeper = &keeper;
+    resetGameGlobals();
+    type({"S", "Enter", "Enter", "Enter", "S", "Enter", "Enter", "Enter", "Q"});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(keeper.restored, saved ? 1 : 0);
+    ASSERT_EQ(keeper.kept.size(), saved ? 2u : 0u);
+    if (saved) {
+      // The earlier run's best stays on top; the two games' results come under it.
+      EXPECT_EQ(keeper.kept[1].entries[0].score, 777777);
+      EXPECT_GT(keeper.kept[0].entries[1].score, 0);
+      EXPECT_GT(keeper.kept[1].entries[2].score, 0);
+    }
+    playerChoices.highScoreKeeper = nullptr;
+  }
 }
 
 }  // namespace
