@@ -258,6 +258,19 @@ TEST(ArtworkLibrary, PlayTextsInColour36Read) {
   }
 }
 
+// Game over blacks out the next-piece boxes (rows 14..31): the rows just above and below the
+// band are whole lines of one colour each, with no dashes of the slots' rims left over.
+TEST(ArtworkLibrary, TheBandGameOverBlacksOutLeavesNoDashesAround) {
+  const platform::Vga vga = shown(library::kPlayBackgroundPicture, platform::kMode320x200x256);
+  const PixelRectangle band = kGameOverQueueBlackout;
+  for (const int y : {band.minY - 1, band.maxY + 1}) {
+    SCOPED_TRACE(testing::Message() << "row " << y);
+    const int left = nextPieceX(1) - 2;
+    const int right = nextPieceX(12) + 19;
+    EXPECT_EQ(distinctColours(grab(vga, left, y, right, y)), 1);
+  }
+}
+
 // WCAG's relative luminance of palette colour `index` (0 black .. 1 white).
 double relativeLuminance(std::span<const uint8_t> dac, int index) {
   double linear[3];
