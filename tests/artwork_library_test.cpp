@@ -258,6 +258,38 @@ TEST(ArtworkLibrary, PlayTextsInColour36Read) {
   }
 }
 
+// Text on the help pages keeps clear of the panels' frames, and on page 1 every column of text
+// ends before the next begins: just inside each frame, and in the two pixels before each column,
+// there is nothing but the panel's face.
+TEST(ArtworkLibrary, HelpTextKeepsClearOfFramesAndOfTheNextColumn) {
+  const mkres::Ramp face = mkres::play::kPanel;
+  auto onlyFace = [&](const platform::Vga& vga, int x0, int y0, int x1, int y1) {
+    for (const uint8_t pixel : grab(vga, x0, y0, x1, y1)) {
+      if (pixel < face.first || pixel >= face.first + face.count) return false;
+    }
+    return true;
+  };
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(testing::Message() << "help page " << page);
+    const platform::Vga vga = shown(library::helpPicture(page), platform::kMode320x200x256);
+    for (const mkres::Rect& panel : {mkres::kHelpPanel, mkres::kHelpFooter}) {
+      EXPECT_TRUE(onlyFace(vga, panel.x0 + 1, panel.y0 + 1, panel.x1 - 1, panel.y0 + 1)) << "top";
+      EXPECT_TRUE(onlyFace(vga, panel.x0 + 1, panel.y1 - 1, panel.x1 - 1, panel.y1 - 1))
+          << "bottom";
+      EXPECT_TRUE(onlyFace(vga, panel.x0 + 1, panel.y0 + 1, panel.x0 + 1, panel.y1 - 1)) << "left";
+      EXPECT_TRUE(onlyFace(vga, panel.x1 - 1, panel.y0 + 1, panel.x1 - 1, panel.y1 - 1)) << "right";
+    }
+    if (page != 1) continue;
+    for (int row = 0; row < 10; ++row) {
+      const int y = mkres::kHelpFirstRowY + row * mkres::kHelpRowStep;
+      for (const int column : {mkres::kHelpActionX, mkres::kHelpPadX}) {
+        EXPECT_TRUE(onlyFace(vga, column - 2, y, column - 1, y + 7))
+            << "row " << row << ", before column " << column;
+      }
+    }
+  }
+}
+
 // Game over blacks out the next-piece boxes (rows 14..31): the rows just above and below the
 // band are whole lines of one colour each, with no dashes of the slots' rims left over.
 TEST(ArtworkLibrary, TheBandGameOverBlacksOutLeavesNoDashesAround) {

@@ -138,11 +138,8 @@ Picture screenPicture(const char* name, uint32_t seed, const Look& look = screen
   return picture;
 }
 
-// The main panel of a help page, and the footer under it: each line of text keeps a clear row
-// of the panel's face between it and the frame.
-constexpr Rect kHelpPanel{6, 26, 313, 170};
-constexpr Rect kHelpFooter{6, 174, 313, 197};
-
+// Each line of text in a help page's panels keeps a clear row of the panel's face between it
+// and the frame.
 void helpFooter(IndexedImage& image, const Look& look) {
   panel(image, kHelpFooter, look);
   const std::string previous = "Up or Page Up: previous page";
@@ -219,19 +216,16 @@ Picture drawHelpPage(int page) {
                         {"Space", "send to the top", "A"},
                         {"T", "sound on / off", "RT"},
                         {"Esc", "quit the game", "Back"}};
-    constexpr int kKeyX = 14;
-    constexpr int kActionX = 118;
-    constexpr int kPadX = 256;
-    drawText(image, kKeyX, 31, "KEY", look.cyan.at(14));
-    drawText(image, kActionX, 31, "DOES", look.cyan.at(14));
-    drawText(image, kPadX, 31, "PAD", look.cyan.at(14));
+    drawText(image, kHelpKeyX, 31, "KEY", look.cyan.at(14));
+    drawText(image, kHelpActionX, 31, "DOES", look.cyan.at(14));
+    drawText(image, kHelpPadX, 31, "PAD", look.cyan.at(14));
     for (int x = kHelpPanel.x0 + 6; x <= kHelpPanel.x1 - 6; ++x) image.set(x, 41, look.gold.at(7));
-    int y = 45;
+    int y = kHelpFirstRowY;
     for (const Row& row : rows) {
-      drawText(image, kKeyX, y, row.key, look.gold.at(13));
-      drawText(image, kActionX, y, row.action, look.white);
-      drawText(image, kPadX, y, row.pad, look.cyan.at(13));
-      y += 12;
+      drawText(image, kHelpKeyX, y, row.key, look.gold.at(13));
+      drawText(image, kHelpActionX, y, row.action, look.white);
+      drawText(image, kHelpPadX, y, row.pad, look.cyan.at(13));
+      y += kHelpRowStep;
     }
   } else if (page == 2) {
     helpHeader(image, "THE RULES", 2, look);
