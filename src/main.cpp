@@ -7,6 +7,7 @@
 #include "library/image_library.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
+#include "screens/high_score_file.h"
 #include "screens/player_choices.h"
 
 namespace {
@@ -27,6 +28,9 @@ int main(int, char**) {
   // The command line is ignored, as the game always did; comfort settings come from a file.
   const platform::Settings settings = platform::loadSettings();
   playerChoices.skippableOpening = settings.skippableOpening;
+  HighScoreFile highScoreFile(HighScoreFile::defaultPath());
+  playerChoices.savedHighScores = settings.savedHighScores;
+  playerChoices.highScoreKeeper = &highScoreFile;
   platform::SdlBackend backend(settings);
   int status = runQuiventaOn(machine, backend).status;
   // The messages the game prints count as output: a lost one is no clean end.

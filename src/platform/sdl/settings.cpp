@@ -60,25 +60,82 @@ bool parseChoice(std::string_view text, std::pair<std::string_view, Value> first
   return false;
 }
 
-// Applies one "name = value" pair; false, changing nothing, for an unknown name or a bad value.
-bool apply(std::string_view name, std::string_view value, Settings& settings) {
-  if (name == "scaling") {
-    return parseChoice(value, {"sharp", Scaling::kSharp}, {"integer", Scaling::kInteger},
-                       settings.scaling);
+// One setting: its name, the values it takes as a warning names them, how a value is applied
+// (false, changing nothing, for a bad one) and how the value in force is written.
+struct SettingRow {
+  std::string_view name;
+  std::string_view allowed;
+  bool (*apply)(std::string_view value, Settings& settings);
+  std::string (*inForce)(const Settings& settings);
+};
+
+constexpr SettingRow kSettingRows[] = {
+    {"scaling", "sharp or integer",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"sharp", Scaling::kSharp}, {"integer", Scaling::kInteger},
+                          settings.scaling);
+     },
+     [](const Settings& settings) {
+       return std::string(settings.scaling == Scaling::kSharp ? "sharp" : "integer");
+     }},
+    {"drawing", "window or renderer",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"window", Drawing::kWindowPixels},
+                          {"renderer", Drawing::kRenderer}, settings.drawing);
+     },
+     [](const Settings& settings) {
+       return std::string(settings.drawing == Drawing::kWindowPixels ? "window" : "renderer");
+     }},
+    {"fullscreen", "yes or no",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"yes", true}, {"no", false}, settings.fullscreen);
+     },
+     [](const Settings& settings) { return std::string(settings.fullscreen ? "yes" : "no"); }},
+    {"window_width", "320 to 16384",
+     [](std::string_view value, Settings& settings) {
+       return parseInt(value, 320, 16384, settings.windowWidth);
+     },
+     [](const Settings& settings) { return std::to_string(settings.windowWidth); }},
+    {"window_height", "200 to 16384",
+     [](std::string_view value, Settings& settings) {
+       return parseInt(value, 200, 16384, settings.windowHeight);
+     },
+     [](const Settings& settings) { return std::to_string(settings.windowHeight); }},
+    {"volume", "0 to 100",
+     [](std::string_view value, Settings& settings) {
+       return parseInt(value, 0, 100, settings.volumePercent);
+     },
+     [](const Settings& settings) { return std::to_string(settings.volumePercent); }},
+    {"opening", "whole or skippable",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"whole", false}, {"skippable", true}, settings.skippableOpening);
+     },
+     [](const Settings& settings) {
+       return std::string(settings.skippableOpening ? "skippable" : "whole");
+     }},
+    {"high_scores", "session or saved",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"session", false}, {"saved", true}, settings.savedHighScores);
+     },
+     [](const Settings& settings) {
+       return std::string(settings.savedHighScores ? "saved" : "session");
+     }},
+};
+
+const SettingRow* settingNamed(std::string_view name) {
+  for (const SettingRow& row : kSettingRows) {
+    if (row.name == name) return &row;
   }
-  if (name == "drawing") {
-    return parseChoice(value, {"window", Drawing::kWindowPixels}, {"renderer", Drawing::kRenderer},
-                       settings.drawing);
+  return nullptr;
+}
+
+std::string knownNames() {
+  std::string names;
+  for (const SettingRow& row : kSettingRows) {
+    if (!names.empty()) names += ", ";
+    names += row.name;
   }
-  if (name == "fullscreen")
-    return parseChoice(value, {"yes", true}, {"no", false}, settings.fullscreen);
-  if (name == "window_width") return parseInt(value, 320, 16384, settings.windowWidth);
-  if (name == "window_height") return parseInt(value, 200, 16384, settings.windowHeight);
-  if (name == "volume") return parseInt(value, 0, 100, settings.volumePercent);
-  if (name == "opening") {
-    return parseChoice(value, {"whole", false}, {"skippable", true}, settings.skippableOpening);
-  }
-  return false;
+  return names;
 }
 
 }  // namespace
@@ -111,10 +168,18 @@ Settings parseSettings(std::string_view text, std::vector<std::string>& warnings
     const std::string_view name = trimmed(line.substr(0, equals));
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(equals + 1));
-    // A failed apply leaves the setting as it was: its default, or an earlier good line's value.
-    if (equals == std::string_view::npos || !apply(name, value, settings)) {
-      warnings.push_back("line " + std::to_string(lineNumber) + ": " + quotedSettingsLine(line) +
-                         " is not a setting or value this version knows; it is ignored");
+    const std::string where =
+        "line " + std::to_string(lineNumber) + ", " + quotedSettingsLine(line) + ": ";
+    const SettingRow* row = equals == std::string_view::npos ? nullptr : settingNamed(name);
+    if (row == nullptr) {
+      warnings.push_back(where + "not a setting this version knows (" + knownNames() +
+                         "); ignored");
+      continue;
+    }
+    // A bad value leaves the setting as it was: its default, or an earlier good line's value.
+    if (!row->apply(value, settings)) {
+      warnings.push_back(where + std::string(row->name) + " is " + std::string(row->allowed) +
+                         "; using " + row->inForce(settings));
     }
   }
   return settings;
@@ -124,8 +189,9 @@ std::string defaultSettingsText() {
   return "# QUIVENTA's settings for the window and the sound. Lines are \"name = value\";\n"
          "# '#' starts a comment. A missing or bad value means its default.\n"
          "\n"
-         "# How the picture is scaled: sharp (whole multiples, then a smooth fit to the window)\n"
-         "# or integer (whole multiples only, every pixel the same size).\n"
+         "# How the picture is scaled: sharp (whole multiples, then a smooth fit to the window's\n"
+         "# largest 4:3 area) or integer (every row repeated a whole number of times, so all rows\n"
+         "# are equally tall, and the width from the old monitor's 4:3 shape; a wider border).\n"
          "scaling = sharp\n"
          "\n"
          "# How the picture reaches the window: window (drawn into the window's own pixels,\n"
@@ -146,7 +212,13 @@ std::string defaultSettingsText() {
          "\n"
          "# The opening (the maker's splash, the title and the credits): whole, as the game\n"
          "# always showed it, or skippable (a key ends the picture on view and is used up).\n"
-         "opening = whole\n";
+         "opening = whole\n"
+         "\n"
+         "# The high-score table: session, kept only while the game runs, as it always was, or\n"
+         "# saved, kept between runs in high_scores.txt in $XDG_DATA_HOME/quiventa (else\n"
+         "# ~/.local/share/quiventa). A damaged file is reported, renamed to end in .damaged and\n"
+         "# the table starts empty.\n"
+         "high_scores = session\n";
 }
 
 std::filesystem::path settingsPath() {

@@ -27,6 +27,8 @@ struct Settings {
   int volumePercent = 100;  // 0 to 100
   // Beyond the original game, off unless chosen: a key ends each picture of the opening.
   bool skippableOpening = false;
+  // Beyond the original game, off unless chosen: the high-score table is kept between runs.
+  bool savedHighScores = false;
 };
 
 // The settings a text holds. A line is "name = value"; '#' starts a comment; a byte-order mark

@@ -120,16 +120,16 @@ ScaledFrame scaleFrame(int width, int height, int outputWidth, int outputHeight,
   ScaledFrame scaled;
   if (width <= 0 || height <= 0) return scaled;
   if (scaling == Scaling::kInteger) {
-    // On the old monitor a pixel was (3 / height) / (4 / width) as tall as it was wide: 1.2 in
-    // 320x200, 0.6 in 320x400, 1 in 640x480. Whole multiples come as near to that as they can.
-    const double tallness = 3.0 * width / (4.0 * height);
-    for (int x = outputWidth / width; x >= 1; --x) {
-      const int y = std::max(1, static_cast<int>(x * tallness + 0.5));
-      if (height * y > outputHeight) continue;
-      scaled.prescaleX = x;
+    // Rows are repeated a whole number of times, so every row of pixels is as tall as the next;
+    // the width follows from the 4:3 shape, enlarged by whole multiples and fitted like sharp.
+    for (int y = outputHeight / height; y >= 1; --y) {
+      const int targetHeight = height * y;
+      const int targetWidth = (targetHeight * 4 + 1) / 3;
+      if (targetWidth > outputWidth) continue;
+      scaled.prescaleX = std::max(1, targetWidth / width);
       scaled.prescaleY = y;
-      scaled.target = {(outputWidth - width * x) / 2, (outputHeight - height * y) / 2, width * x,
-                       height * y};
+      scaled.target = {(outputWidth - targetWidth) / 2, (outputHeight - targetHeight) / 2,
+                       targetWidth, targetHeight};
       return scaled;
     }
   }

@@ -49,11 +49,11 @@ Viewport fourByThreeViewport(int windowWidth, int windowHeight);
 // How the old screen is scaled to the window.
 enum class Scaling {
   kSharp,    // whole multiples with square-edged pixels, then a smooth fit to the 4:3 area
-  kInteger,  // whole multiples only: every pixel the same size, a wider border
+  kInteger,  // rows repeated whole times, the 4:3 width from them: a wider border, even rows
 };
 
 // How a frame reaches the window: first enlarged by whole multiples with square-edged pixels,
-// then drawn smoothly into `target` (with integer scaling, target is exactly the enlarged size).
+// then drawn smoothly into `target` (with integer scaling, target is exactly the enlarged height).
 struct ScaledFrame {
   int prescaleX = 1;
   int prescaleY = 1;
@@ -67,7 +67,7 @@ void enlargeFrame(const Frame& frame, int timesX, int timesY, Frame& out);
 
 // Draws a frame at any size as "enlarge by whole multiples, then fit smoothly" would look, in one
 // pass on the processor: a pixel blends with its neighbour only along the seams between enlarged
-// pixels, so edges stay sharp. With integer scaling there are no seams: plain enlargement.
+// pixels, so edges stay sharp. With integer scaling rows have no seams, only columns do.
 class SharpScaler {
  public:
   // `out` has `outputHeight` rows of `pitch` pixels, at least `outputWidth` of them used.
