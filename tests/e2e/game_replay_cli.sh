@@ -39,5 +39,13 @@ check "a seed above 65535 is refused" "[ $? -eq 2 ]"
 "$replay" --keys "$work/bad.keys" >/dev/null 2>&1
 check "the seed is required" "[ $? -eq 2 ]"
 
+# The recorded bot game is the bot's own: the tool records it again byte for byte, and a replay
+# of that recording is the golden game.
+"$replay" --seed 2024 --bot-keys "$work/bot.keys"
+check "--bot-keys records the bot's game from seed 2024 as the golden key script" \
+  "[ $? -eq 0 ] && cmp -s '$source/tests/golden/bot_game.keys' '$work/bot.keys'"
+"$replay" --seed 2024 --bot-keys "$work/other.keys" --trace >/dev/null 2>&1
+check "--bot-keys takes nothing but the seed" "[ $? -eq 2 ] && [ ! -e '$work/other.keys' ]"
+
 [ "$failed" -eq 0 ] || exit 1
 echo "all passed"

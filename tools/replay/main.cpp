@@ -1,15 +1,21 @@
 // quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...
-// Runs the whole program headless with a 16-bit seed and a key script and prints what happened.
+// quiventa-replay --seed N --bot-keys FILE
+// Runs the whole program headless with a 16-bit seed and a key script and prints what happened;
+// or lets the bot play one game and writes the keys it typed as a key script.
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <span>
 #include <string>
 
+#include "bot/bot.h"
 #include "bot/replay.h"
 #include "files/read_file.h"
 #include "files/standard_output.h"
+#include "files/write_file.h"
 
 namespace {
 
@@ -19,10 +25,13 @@ constexpr uint64_t kMaxKeyScriptBytes = 64u << 20;
 void usage(std::FILE* to) {
   std::fputs(
       "usage: quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...\n"
+      "       quiventa-replay --seed N --bot-keys FILE\n"
       "  --seed N        the 16-bit seed (0 to 65535)\n"
       "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read\n"
       "  --trace         one line per rising step, and the high-score table when shown\n"
       "  --frame N FILE  after rising step N, the visible page's indices and the DAC to FILE\n"
+      "  --bot-keys FILE the bot plays one game from the seed; the keys it typed, as a key\n"
+      "                  script, to FILE (the recorded bot game of the tests is made so)\n"
       "  --help          this text\n"
       "The program runs from the current directory, which must hold quiventa.res.\n"
       "Exit status: the program's own (0 after a normal quit), or 2 when the call, the key\n"
@@ -45,6 +54,7 @@ int run(int argc, char** argv) {
   ReplayOptions options;
   bool haveSeed = false;
   const char* keysPath = nullptr;
+  const char* botKeysPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     uint64_t number = 0;
@@ -54,6 +64,8 @@ int run(int argc, char** argv) {
       ++i;
     } else if (arg == "--keys" && i + 1 < argc) {
       keysPath = argv[++i];
+    } else if (arg == "--bot-keys" && i + 1 < argc) {
+      botKeysPath = argv[++i];
     } else if (arg == "--trace") {
       options.trace = true;
     } else if (arg == "--frame" && i + 2 < argc && parseNumber(argv[i + 1], UINT64_MAX, number) &&
@@ -65,6 +77,22 @@ int run(int argc, char** argv) {
       usage(stderr);
       return 2;
     }
+  }
+  if (botKeysPath != nullptr) {
+    if (!haveSeed || keysPath != nullptr || options.trace || !options.frames.empty()) {
+      std::fputs("quiventa-replay: --bot-keys takes --seed N and nothing else\n", stderr);
+      usage(stderr);
+      return 2;
+    }
+    const std::string script = botKeyScript(options.seed, 1);
+    std::string error;
+    if (!files::writeFileWhole(
+            botKeysPath, std::span(reinterpret_cast<const uint8_t*>(script.data()), script.size()),
+            error)) {
+      std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
   }
   if (!haveSeed || keysPath == nullptr) {
     std::fprintf(stderr, "quiventa-replay: %s\n",
