@@ -18,7 +18,8 @@ struct Machine {
   Clock clock;
   Speaker speaker;
   PortableRandom random;
-  uint64_t polls = 0;  // keyboard polls made so far
+  uint64_t polls = 0;     // keyboard polls made so far
+  uint64_t retraces = 0;  // vertical retraces begun so far
 };
 
 }  // namespace platform

@@ -60,6 +60,11 @@ bool apply(std::string_view name, std::string_view value, Settings& settings) {
   if (name == "opening") {
     return parseChoice(value, {"whole", false}, {"skippable", true}, settings.skippableOpening);
   }
+  if (name == "record") return parseChoice(value, {"yes", true}, {"no", false}, settings.recordEveryGame);
+  if (name == "screenshots" && !value.empty()) {
+    settings.screenshotFolder = std::string(value);
+    return true;
+  }
   return false;
 }
 
@@ -114,7 +119,22 @@ std::string defaultSettingsText() {
          "\n"
          "# The opening (the maker's splash, the title and the credits): whole, as the game\n"
          "# always showed it, or skippable (a key ends the picture on view and is used up).\n"
-         "opening = whole\n";
+         "opening = whole\n"
+         "\n"
+         "# Record every game (yes or no) into the recordings folder ($XDG_DATA_HOME or\n"
+         "# ~/.local/share, then quiventa/recordings), keeping the latest 20.\n"
+         "record = no\n"
+         "\n"
+         "# The folder F12 saves pictures of the screen into.\n"
+         "screenshots = ~/Pictures/quiventa\n";
+}
+
+std::filesystem::path expandHome(std::string_view path) {
+  const char* home = std::getenv("HOME");
+  if (path.starts_with("~/") && home != nullptr && home[0] == '/') {
+    return std::filesystem::path(home) / path.substr(2);
+  }
+  return std::filesystem::path(path);
 }
 
 std::filesystem::path settingsPath() {

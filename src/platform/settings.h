@@ -26,7 +26,14 @@ struct Settings {
   int volumePercent = 100;  // 0 to 100
   // Beyond the original game, off unless chosen: a key ends each picture of the opening.
   bool skippableOpening = false;
+  // Every game recorded into the recordings folder, the latest 20 kept.
+  bool recordEveryGame = false;
+  // Where F12 saves pictures of the screen; "~/" stands for the home folder.
+  std::string screenshotFolder = "~/Pictures/quiventa";
 };
+
+// `path` with a leading "~/" made the home folder ($HOME); unchanged when HOME is unset.
+std::filesystem::path expandHome(std::string_view path);
 
 // The settings a text holds. A line is "name = value"; '#' starts a comment. An unknown name or
 // a bad value adds a warning and is ignored, so that setting keeps its default.

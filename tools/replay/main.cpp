@@ -1,4 +1,4 @@
-// quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...
+// quiventa-replay (--seed N --keys FILE | --recording FILE) [--trace] [--frame N FILE]...
 // Runs the whole program headless with a 16-bit seed and a key script and prints what happened.
 
 #include <charconv>
@@ -10,15 +10,21 @@
 #include <string>
 
 #include "bot/replay.h"
+#include "launch/recording_files.h"
 
 namespace {
 
 void usage() {
   std::fputs(
-      "usage: quiventa-replay --seed N --keys FILE [--trace] [--frame N FILE]...\n"
+      "usage: quiventa-replay (--seed N --keys FILE | --recording FILE) [--trace]\n"
+      "                       [--final-hash] [--frame N FILE]...\n"
       "  --seed N        the 16-bit seed (0 to 65535)\n"
-      "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read\n"
+      "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read,\n"
+      "                  ~F:KEY for a waiting read once F retraces have passed\n"
+      "  --recording FILE  a recording made by quiventa --record: its seed and keys\n"
       "  --trace         one line per rising step, and the high-score table when shown\n"
+      "  --final-hash    \"final frame H\" at the end: the last picture's hash, as the\n"
+      "                  window's state file gives it at each key wait\n"
       "  --frame N FILE  after rising step N, the visible page's indices and the DAC to FILE\n"
       "The program runs from the current directory, which must hold quiventa.res.\n",
       stderr);
@@ -30,12 +36,21 @@ bool parseNumber(const char* text, uint64_t max, uint64_t& value) {
   return result.ec == std::errc{} && result.ptr == end && end != text && value <= max;
 }
 
+int runAndReport(const ReplayOptions& options) {
+  std::string error;
+  const int status = runReplay(options, std::cout, error);
+  std::cout.flush();
+  if (!error.empty()) std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   ReplayOptions options;
   bool haveSeed = false;
   const char* keysPath = nullptr;
+  const char* recordingPath = nullptr;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     uint64_t number = 0;
@@ -45,8 +60,12 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--keys" && i + 1 < argc) {
       keysPath = argv[++i];
+    } else if (arg == "--recording" && i + 1 < argc) {
+      recordingPath = argv[++i];
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--final-hash") {
+      options.finalFrameHash = true;
     } else if (arg == "--frame" && i + 2 < argc && parseNumber(argv[i + 1], UINT64_MAX, number) &&
                number > 0) {
       options.frames.push_back(FrameRequest{number, argv[i + 2]});
@@ -56,6 +75,22 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+  if (recordingPath != nullptr) {
+    if (haveSeed || keysPath != nullptr) {
+      std::fputs("quiventa-replay: a recording has its own seed and keys\n", stderr);
+      usage();
+      return 2;
+    }
+    std::string error;
+    const std::optional<platform::Recording> recording = readRecordingFile(recordingPath, error);
+    if (!recording) {
+      std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
+      return 2;
+    }
+    options.seed = recording->seed;
+    options.keyScript = platform::keyScriptOf(*recording);
+    return runAndReport(options);
   }
   if (!haveSeed || keysPath == nullptr) {
     usage();
@@ -69,10 +104,5 @@ int main(int argc, char** argv) {
   std::ostringstream script;
   script << keys.rdbuf();
   options.keyScript = script.str();
-
-  std::string error;
-  const int status = runReplay(options, std::cout, error);
-  std::cout.flush();
-  if (!error.empty()) std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
-  return status;
+  return runAndReport(options);
 }
