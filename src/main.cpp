@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     libraryFolder = folder.string();
   }
   kit::setLibraryDataDirectory(libraryFolder);
-  playerChoices.skippableOpening = settings.skippableOpening;
+  playerChoices.skippableOpening =
+      playback ? playback->skippableOpening : settings.skippableOpening;
 
   platform::Machine machine;
   platform::SdlBackend window(settings);
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     platform::PlaybackBackend player(window, std::move(*playback));
     return runGame(machine, player);
   }
-  platform::RecordingBackend recorder(window, line->seed);
+  platform::RecordingBackend recorder(window, line->seed, settings.skippableOpening);
   const int status = runGame(machine, recorder);
   if (!recordTo.empty() &&
       !writeTextFile(recordTo, platform::recordingText(recorder.recording()), error)) {

@@ -13,6 +13,7 @@
 #include "platform/frame.h"
 #include "platform/key_script.h"
 #include "screens/high_scores.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
   if (options.trace) gameObservers.highScoresShown = [&] { out << highScoresText(); };
 
   if (options.prepare) options.prepare(backend);
+  playerChoices.skippableOpening = options.skippableOpening;
   int status = 0;
   {
     const platform::AttachedMachine attached(machine, backend);
@@ -115,6 +117,7 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
     }
   }
   gameObservers = GameObservers{};
+  playerChoices = PlayerChoices{};
   if (options.finalFrameHash) {
     out << "final frame " << platform::frameHashText(platform::visibleFrameHash(machine.vga))
         << '\n';

@@ -44,7 +44,8 @@ std::string_view gameVersion() {
 }
 
 std::string recordingText(const Recording& recording) {
-  std::string body = "seed " + std::to_string(recording.seed) + "\n";
+  std::string body = "seed " + std::to_string(recording.seed) + "\nopening " +
+                     (recording.skippableOpening ? "skippable" : "whole") + "\n";
   std::size_t count = 0;
   for (const ScriptedKey& key : recording.keys) {
     if (const std::optional<std::string> token = keyScriptToken(key)) {
@@ -117,9 +118,17 @@ std::optional<Recording> parseRecording(std::string_view text, std::string& erro
     error = "this recording is damaged: its seed is not a number from 0 to 65535";
     return std::nullopt;
   }
+  std::string_view afterSeed = body.substr(seedEnd + 1);
+  const std::size_t openingEnd = afterSeed.find('\n');
+  const std::string_view opening = afterSeed.substr(0, openingEnd);
+  if (opening != "opening whole" && opening != "opening skippable") {
+    error = "this recording is damaged: its third line should give the opening";
+    return std::nullopt;
+  }
+  recording.skippableOpening = opening == "opening skippable";
+  afterSeed.remove_prefix(openingEnd + 1);
   std::string keyError;
-  std::optional<std::vector<ScriptedKey>> keys =
-      parseKeyScript(body.substr(seedEnd + 1), keyError);
+  std::optional<std::vector<ScriptedKey>> keys = parseKeyScript(afterSeed, keyError);
   if (!keys) {
     error = "this recording is damaged: " + keyError;
     return std::nullopt;

@@ -12,9 +12,11 @@ namespace platform {
 
 // A game as it was played: the seed and every key with the moment the program took it. Written
 // as readable text: a first line naming the format, its version and the game's version, the
-// seed, one key-script token a line, and an end line that counts the keys and checks the rest.
+// seed, the player's choice of opening (which changes when the keyboard is read), one key-script
+// token a line, and an end line that counts the keys and checks the rest.
 struct Recording {
   uint16_t seed = 0;
+  bool skippableOpening = false;
   std::vector<ScriptedKey> keys;
   friend bool operator==(const Recording&, const Recording&) = default;
 };

@@ -31,8 +31,10 @@ class ForwardingBackend : public Backend {
 // one, when there is one, in place of the clock's) and every key the program took.
 class RecordingBackend final : public ForwardingBackend {
  public:
-  RecordingBackend(Backend& inner, std::optional<uint16_t> seed)
-      : ForwardingBackend(inner), seed_(seed) {}
+  RecordingBackend(Backend& inner, std::optional<uint16_t> seed, bool skippableOpening)
+      : ForwardingBackend(inner), seed_(seed) {
+    recording_.skippableOpening = skippableOpening;
+  }
 
   const Recording& recording() const { return recording_; }
 

@@ -37,6 +37,8 @@ class SdlBackend final : public Backend {
   void retrace(Machine& machine) override;
   void awaitKey(Machine& machine) override;
   void beforePoll(Machine& machine, uint64_t poll) override;
+  // A key taken, typed here or played back from a recording: the next empty read is a new wait.
+  void keyTaken(Machine&, KeyCode, uint64_t) override { report_.keyArrived(); }
 
  private:
   using WallClock = std::chrono::steady_clock;

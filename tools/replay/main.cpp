@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     options.seed = recording->seed;
+    options.skippableOpening = recording->skippableOpening;
     options.keyScript = platform::keyScriptOf(*recording);
     return runAndReport(options);
   }
