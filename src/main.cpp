@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quiventa: %s; the game was not recorded\n", error.c_str());
     return status == 0 ? 1 : status;
   }
-  if (!recordTo.empty() && line->recordPath.empty()) keepLatestRecordings(recordTo.parent_path(), 20);
+  if (!recordTo.empty() && line->recordPath.empty())
+    keepLatestRecordings(recordTo.parent_path(), 20);
   return status;
 }

@@ -23,7 +23,7 @@ struct ReplayOptions {
   bool trace = false;  // one line per rising step, and the high-score table each time it is shown
   std::vector<FrameRequest> frames;
   bool skippableOpening = false;  // the player's choice of opening, as recordings keep it
-  bool finalFrameHash = false;  // "final frame H" once the program ends, H as the state report's
+  bool finalFrameHash = false;    // "final frame H" once the program ends, H as the state report's
   // For tests: called once the script is typed, before the program starts, and after every
   // rising step's passes (with the step number, after the trace line and the frames).
   std::function<void(platform::HeadlessBackend&)> prepare;

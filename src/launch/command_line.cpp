@@ -27,12 +27,13 @@ std::optional<CommandLine> parseCommandLine(std::span<const std::string_view> ar
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string_view option = arguments[i];
     std::optional<std::string_view> attached;
-    if (const std::size_t equals = option.find('='); option.starts_with("--") && equals != option.npos) {
+    if (const std::size_t equals = option.find('=');
+        option.starts_with("--") && equals != option.npos) {
       attached = option.substr(equals + 1);
       option = option.substr(0, equals);
     }
-    const bool takesValue = option == "--seed" || option == "--record" || option == "--play" ||
-                            option == "--data";
+    const bool takesValue =
+        option == "--seed" || option == "--record" || option == "--play" || option == "--data";
     if (attached && !takesValue) {
       error = "the option " + std::string(option) + " takes no value";
       return std::nullopt;

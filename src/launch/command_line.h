@@ -12,12 +12,12 @@
 struct CommandLine {
   bool help = false;
   bool version = false;
-  std::optional<bool> fullscreen;  // --fullscreen or --window, the last one given
+  std::optional<bool> fullscreen{};  // --fullscreen or --window, the last one given
   bool noSound = false;
-  std::optional<uint16_t> seed;
-  std::string recordPath;  // --record FILE
-  std::string playPath;    // --play FILE
-  std::string dataDirectory;
+  std::optional<uint16_t> seed{};
+  std::string recordPath{};  // --record FILE
+  std::string playPath{};    // --play FILE
+  std::string dataDirectory{};
 };
 
 // The options after the program's name; nothing, with a message in `error`, for an unknown

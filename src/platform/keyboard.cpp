@@ -128,7 +128,7 @@ std::optional<KeyCode> keyCodeFromName(std::string_view name) {
       {"Down", {0, scan::kDown}},     {"Left", {0, scan::kLeft}},
       {"Right", {0, scan::kRight}},   {"PgUp", {0, scan::kPageUp}},
       {"PgDn", {0, scan::kPageDown}}, {"Home", {0, scan::kHome}},
-      {"End", {0, scan::kEnd}},         {"Ins", {0, scan::kInsert}},
+      {"End", {0, scan::kEnd}},       {"Ins", {0, scan::kInsert}},
       {"Del", {0, scan::kDelete}},
   };
   for (const Named& named : kNames) {
@@ -152,9 +152,9 @@ std::optional<std::string> keyNameOf(KeyCode key) {
   if (key.scan == 0 && key.ascii > ' ' && key.ascii <= '~') {
     return std::string(1, static_cast<char>(key.ascii));
   }
-  static constexpr std::string_view kCandidates[] = {
-      "Esc", "Space", "Enter", "Backspace", "Tab", "Up",  "Down", "Left",
-      "Right", "PgUp", "PgDn", "Home", "End", "Ins", "Del"};
+  static constexpr std::string_view kCandidates[] = {"Esc",  "Space", "Enter", "Backspace", "Tab",
+                                                     "Up",   "Down",  "Left",  "Right",     "PgUp",
+                                                     "PgDn", "Home",  "End",   "Ins",       "Del"};
   for (std::string_view name : kCandidates) {
     if (keyCodeFromName(name) == key) return std::string(name);
   }

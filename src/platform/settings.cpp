@@ -60,7 +60,8 @@ bool apply(std::string_view name, std::string_view value, Settings& settings) {
   if (name == "opening") {
     return parseChoice(value, {"whole", false}, {"skippable", true}, settings.skippableOpening);
   }
-  if (name == "record") return parseChoice(value, {"yes", true}, {"no", false}, settings.recordEveryGame);
+  if (name == "record")
+    return parseChoice(value, {"yes", true}, {"no", false}, settings.recordEveryGame);
   if (name == "screenshots" && !value.empty()) {
     settings.screenshotFolder = std::string(value);
     return true;
