@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/game_version.h"
+
 namespace platform {
 
 namespace {
@@ -40,7 +42,7 @@ std::string headerLine() {
 }  // namespace
 
 std::string_view gameVersion() {
-  return QUIVENTA_VERSION;
+  return kGameVersion;
 }
 
 std::string recordingText(const Recording& recording) {

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "bot/replay.h"
 #include "launch/recording_files.h"
+#include "replay/gif_capture.h"
 
 namespace {
 
@@ -18,6 +20,7 @@ void usage() {
   std::fputs(
       "usage: quiventa-replay (--seed N --keys FILE | --recording FILE) [--trace]\n"
       "                       [--final-hash] [--frame N FILE]...\n"
+      "                       [--gif OUT.gif [--from STEP] [--to STEP] [--scale K]]\n"
       "  --seed N        the 16-bit seed (0 to 65535)\n"
       "  --keys FILE     the key script: @N:KEY before keyboard poll N, KEY for a waiting read,\n"
       "                  ~F:KEY for a waiting read once F retraces have passed\n"
@@ -26,6 +29,9 @@ void usage() {
       "  --final-hash    \"final frame H\" at the end: the last picture's hash, as the\n"
       "                  window's state file gives it at each key wait\n"
       "  --frame N FILE  after rising step N, the visible page's indices and the DAC to FILE\n"
+      "  --gif OUT.gif   the play screens as an animated GIF, from the end of rising step\n"
+      "                  --from (1 unless told) to the end of --to (the last unless told),\n"
+      "                  each pixel K x K (--scale, 1 to 16); its first frame is --frame's\n"
       "The program runs from the current directory, which must hold quiventa.res.\n",
       stderr);
 }
@@ -36,9 +42,10 @@ bool parseNumber(const char* text, uint64_t max, uint64_t& value) {
   return result.ec == std::errc{} && result.ptr == end && end != text && value <= max;
 }
 
-int runAndReport(const ReplayOptions& options) {
+int runAndReport(const ReplayOptions& options, const std::optional<GifRequest>& gif) {
   std::string error;
-  const int status = runReplay(options, std::cout, error);
+  const int status = gif ? runReplayWithGif(options, *gif, std::cout, error)
+                         : runReplay(options, std::cout, error);
   std::cout.flush();
   if (!error.empty()) std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
   return status;
@@ -51,6 +58,7 @@ int main(int argc, char** argv) {
   bool haveSeed = false;
   const char* keysPath = nullptr;
   const char* recordingPath = nullptr;
+  std::optional<GifRequest> gif;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     uint64_t number = 0;
@@ -64,6 +72,19 @@ int main(int argc, char** argv) {
       recordingPath = argv[++i];
     } else if (arg == "--trace") {
       options.trace = true;
+    } else if (arg == "--gif" && i + 1 < argc) {
+      if (!gif) gif.emplace();
+      gif->path = argv[++i];
+    } else if ((arg == "--from" || arg == "--to") && i + 1 < argc &&
+               parseNumber(argv[i + 1], UINT64_MAX, number) && number > 0) {
+      if (!gif) gif.emplace();
+      (arg == "--from" ? gif->fromStep : gif->toStep) = number;
+      ++i;
+    } else if (arg == "--scale" && i + 1 < argc && parseNumber(argv[i + 1], 16, number) &&
+               number > 0) {
+      if (!gif) gif.emplace();
+      gif->scale = static_cast<int>(number);
+      ++i;
     } else if (arg == "--final-hash") {
       options.finalFrameHash = true;
     } else if (arg == "--frame" && i + 2 < argc && parseNumber(argv[i + 1], UINT64_MAX, number) &&
@@ -75,6 +96,11 @@ int main(int argc, char** argv) {
       usage();
       return 2;
     }
+  }
+  if (gif && gif->path.empty()) {
+    std::fputs("quiventa-replay: --from, --to and --scale go with --gif\n", stderr);
+    usage();
+    return 2;
   }
   if (recordingPath != nullptr) {
     if (haveSeed || keysPath != nullptr) {
@@ -91,7 +117,7 @@ int main(int argc, char** argv) {
     options.seed = recording->seed;
     options.skippableOpening = recording->skippableOpening;
     options.keyScript = platform::keyScriptOf(*recording);
-    return runAndReport(options);
+    return runAndReport(options, gif);
   }
   if (!haveSeed || keysPath == nullptr) {
     usage();
@@ -105,5 +131,5 @@ int main(int argc, char** argv) {
   std::ostringstream script;
   script << keys.rdbuf();
   options.keyScript = script.str();
-  return runAndReport(options);
+  return runAndReport(options, gif);
 }
