@@ -53,6 +53,8 @@ class SdlBackend final : public Backend {
   void handleTrigger(Machine& machine, uint8_t axis, int16_t value);
   void pressPad(Machine& machine, PadButton button);
   void setFullscreen(bool on);
+  // F12: the picture as shown, into the screenshots folder.
+  void takeScreenshot();
   // Puts the window's own pixels (not its frame) at (x, y).
   void placeWindow(int x, int y);
   void present(const Machine& machine);

@@ -31,6 +31,8 @@ class StateReport {
   void keyArrived() { keyCame_ = true; }
   // The keyboard was polled.
   void polled();
+  // F12 saved a picture of the screen: "screenshot PATH".
+  void screenshotSaved(const std::string& path) { write("screenshot " + path); }
 
  private:
   void write(const std::string& line);
