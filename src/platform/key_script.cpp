@@ -57,11 +57,12 @@ std::optional<std::vector<ScriptedKey>> parseKeyScript(std::string_view script,
 std::optional<std::string> keyScriptToken(const ScriptedKey& key) {
   std::optional<std::string> name = keyNameOf(key.key);
   if (!name) return std::nullopt;
-  if (key.when == ScriptedKey::When::kBeforePoll) {
-    return "@" + std::to_string(key.at) + ":" + *name;
-  }
-  if (key.at > 0) return "~" + std::to_string(key.at) + ":" + *name;
-  return name;
+  if (key.when == ScriptedKey::When::kWaitingRead && key.at == 0) return name;
+  std::string token(1, key.when == ScriptedKey::When::kBeforePoll ? '@' : '~');
+  token += std::to_string(key.at);
+  token += ':';
+  token += *name;
+  return token;
 }
 
 }  // namespace platform

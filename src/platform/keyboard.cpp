@@ -159,7 +159,9 @@ std::optional<std::string> keyNameOf(KeyCode key) {
     if (keyCodeFromName(name) == key) return std::string(name);
   }
   if (key.ascii == 0 && key.scan >= scan::kF1 && key.scan < scan::kF1 + 10) {
-    return "F" + std::to_string(key.scan - scan::kF1 + 1);
+    std::string name(1, 'F');
+    name += std::to_string(key.scan - scan::kF1 + 1);
+    return name;
   }
   return std::nullopt;
 }
