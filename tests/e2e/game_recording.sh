@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# A game recorded as it is played in the real window (record = yes, keys at random moments)
-# replays headless to the same high-score table and the same last picture, and plays back in the
-# window to that picture too, where Esc stops it.
+# A game recorded as it is played in the real window (record = yes, --seed, keys at random
+# moments) replays headless to the same high-score table and the same last picture, and plays
+# back in the window to that picture too, where Esc stops it.
 set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
 settings "record = yes"
 export E2E_LIB
 
-run_session <<'SESSION'
+E2E_ARGS="--seed 4321" run_session <<'SESSION'
 # burst KEY...: the keys with a random pause (up to 0.2 s) between each two.
 burst() { xdotool key --window "$window" --delay $((RANDOM % 200)) "$@"; }
 skip_opening
@@ -38,6 +38,7 @@ check "the game was recorded into the recordings folder" "[ -f '${recordings[0]}
 recording=${recordings[0]}
 check "the recording names its format and version first" \
   "head -n 1 '$recording' | grep -q '^QUIVENTA recording 1 quiventa '"
+check "the game took the seed of --seed" "[ \"\$(sed -n 2p '$recording')\" = 'seed 4321' ]"
 
 cd "$build" || exit 1
 "$build/quiventa-replay" --recording "$recording" --trace --final-hash >"$work/replay.out" 2>"$work/replay.err"
