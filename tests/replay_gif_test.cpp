@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/frame.h"
 #include "replay/gif_capture.h"
+#include "replay/gif_writer.h"
 
 namespace {
 
@@ -190,6 +191,39 @@ TEST_F(ReplayGif, FramesAndDelaysFollowTheReplaysPicturesAndClock) {
   const Picture framePicture =
       pictureOf(std::span(frame).first(64000), std::span(frame).subspan(64000));
   EXPECT_EQ(gif.frames.front(), enlarged(framePicture, width, kScale));
+}
+
+// A palette change (a fade, a help page) is a local colour table: every pixel whose colour
+// changed is stored again, and the colours are the DAC's exactly.
+TEST_F(ReplayGif, APaletteChangeComesOutInALocalTable) {
+  constexpr int kWidth = 4;
+  constexpr int kHeight = 2;
+  const std::vector<uint8_t> indices = {0, 1, 1, 0, 2, 2, 1, 0};
+  std::vector<uint8_t> dark(768, 0);
+  std::vector<uint8_t> light(768, 0);
+  for (std::size_t i = 0; i < 768; ++i) light[i] = static_cast<uint8_t>((i * 7) % 64);
+  dark[3] = 20;  // colour 1 is dark red in the first palette
+  GifWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.open(gifPath_, kWidth, kHeight, 1, error)) << error;
+  const uint64_t second = platform::kPitHz;
+  ASSERT_TRUE(writer.add(indices, dark, 0, error)) << error;
+  ASSERT_TRUE(writer.add(indices, light, second / 2, error)) << error;
+  ASSERT_TRUE(writer.finish(second, error)) << error;
+  EXPECT_EQ(writer.framesWritten(), 2);
+
+  const DecodedGif gif = decode(gifPath_);
+  ASSERT_EQ(gif.frames.size(), 2u);
+  EXPECT_EQ(gif.frames[0], pictureOf(indices, dark));
+  EXPECT_EQ(gif.frames[1], pictureOf(indices, light));
+  EXPECT_EQ(gif.delays, (std::vector<int>{50, 50}));
+  int code = 0;
+  GifFileType* file = DGifOpenFileName(gifPath_.c_str(), &code);
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(DGifSlurp(file), GIF_OK);
+  EXPECT_EQ(file->SavedImages[0].ImageDesc.ColorMap, nullptr);
+  EXPECT_NE(file->SavedImages[1].ImageDesc.ColorMap, nullptr);
+  DGifCloseFile(file, &code);
 }
 
 TEST_F(ReplayGif, RunsToTheLastStepUnlessTold) {

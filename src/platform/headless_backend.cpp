@@ -54,7 +54,7 @@ void HeadlessBackend::awaitKey(Machine& machine) {
     return;
   }
   if (!awaitedKeys_.empty()) {
-    if (awaitedKeys_.front().notBeforeFrame > frames_) {
+    if (awaitedKeys_.front().notBeforeFrame > machine.retraces) {
       advanceToNextRetrace(machine, *this);
       return;
     }
