@@ -67,5 +67,20 @@ expect_status 0
 check "playing back recorded nothing new" \
   "[ \$(ls '$work'/data/quiventa/recordings | wc -l) -eq 1 ]"
 
+# --record FILE: this run into that file, whatever the settings say.
+settings "record = no"
+: >"$work/state"
+E2E_ARGS="--record $work/mine.qvr --seed 77" run_session <<'SESSION'
+skip_opening
+press q
+wait_exit Q
+SESSION
+expect_status 0
+"$build/quiventa-replay" --recording "$work/mine.qvr" --final-hash >"$work/mine.out" 2>&1
+check "--record wrote a recording with --seed's seed that replays" \
+  "[ $? -eq 0 ] && [ \"\$(sed -n 2p '$work/mine.qvr')\" = 'seed 77' ] && grep -q '^@.*:q\$\|^~.*:q\$' '$work/mine.qvr'"
+check "--record with record = no recorded nothing else" \
+  "[ \$(ls '$work'/data/quiventa/recordings | wc -l) -eq 1 ]"
+
 [ "$failed" -eq 0 ] || exit 1
 echo "all passed"
