@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgif-dev \
-  appstream lintian dpkg-dev fakeroot
+  appstream lintian dpkg-dev fakeroot imagemagick
 
 build=build-package
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUIVENTA_WERROR=ON \
