@@ -44,8 +44,17 @@ bool parseNumber(const char* text, uint64_t max, uint64_t& value) {
 
 int runAndReport(const ReplayOptions& options, const std::optional<GifRequest>& gif) {
   std::string error;
+#if QUIVENTA_HAVE_GIF
   const int status = gif ? runReplayWithGif(options, *gif, std::cout, error)
                          : runReplay(options, std::cout, error);
+#else
+  // The web build's replay, run under node to compare the rules, has no giflib.
+  if (gif) {
+    std::fputs("quiventa-replay: this build writes no GIFs\n", stderr);
+    return 2;
+  }
+  const int status = runReplay(options, std::cout, error);
+#endif
   std::cout.flush();
   if (!error.empty()) std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
   return status;
