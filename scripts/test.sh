@@ -28,7 +28,7 @@ case "${1:-}" in
 esac
 export QUIVENTA_TEST_MODE=$mode
 
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgtest-dev xvfb xdotool
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgif-dev libgtest-dev xvfb xdotool
   x11-utils imagemagick clang-format)
 [ "$mode" = full ] && packages+=(libbenchmark-dev twm openbox clang libclang-rt-14-dev)
 bash scripts/install-deps.sh "${packages[@]}" || exit 1
