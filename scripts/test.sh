@@ -7,7 +7,8 @@
 #   bash scripts/test.sh --full   what CI runs: all of that, plus every end-to-end test in both
 #                                 builds (side by side, each on displays of its own), the unit
 #                                 suite repeated and shuffled in one process, each fuzzer for a
-#                                 minute, the benchmarks built, and the browser build's tests.
+#                                 minute, the benchmarks built, the browser build's tests, and
+#                                 the Debian package built and checked.
 # Every phase runs even after one fails; the failures are listed at the end, with each phase's
 # time, and the command fails.
 set -uo pipefail
@@ -125,6 +126,8 @@ else
     web "bash tests/web/run.sh"
   # Each libFuzzer target for a minute from its seed corpus, two at a time.
   phase fuzz bash scripts/fuzz.sh 60
+  # The Debian package built and checked (lintian, AppStream), and the game run from its files.
+  phase package bash scripts/package.sh
 fi
 
 echo
