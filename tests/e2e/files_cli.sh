@@ -10,6 +10,7 @@ res=$build/quiventa-res
 replay=$build/quiventa-replay
 mkres=$build/mkres
 source=$(cd "$(dirname "$0")/../.." && pwd)
+e2e_lib=$source/tests/e2e/lib
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The cases' files in one folder, the script's own records beside it.
@@ -160,10 +161,10 @@ check "and is named, and left as it is" \
   "grep -q 'settings.conf is a FIFO, not a regular file; the defaults are used and the file is left as it is' '$work/game.err' && diff '$work/state.before' '$work/state.after' >/dev/null && [ -p config/quiventa/settings.conf ]"
 rm -rf config
 
-if command -v xvfb-run >/dev/null; then
+if command -v Xvfb >/dev/null; then
   mkdir zerogame && ln -s /dev/zero zerogame/quiventa.res
   (cd zerogame && XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
-    timeout 60 xvfb-run -a "$game" >../game.out 2>../game.err)
+    timeout 60 bash "$e2e_lib/with_display.sh" "$game" >../game.out 2>../game.err)
   check "the game with quiventa.res linked to /dev/zero: status 2, the device named" \
     "[ $? -eq 2 ] && grep -q 'quiventa.res is a character device, not a regular file' game.err"
   # A library of 16 GiB of empty entries: walking it for the splash would take minutes.
@@ -184,10 +185,10 @@ if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "still walking 10 s aft
 wait "$pid"
 SESSION
   XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
-    timeout 120 xvfb-run -a bash walk.sh "$game"
+    timeout 120 bash "$e2e_lib/with_display.sh" bash walk.sh "$game"
   check "SIGTERM ends the game in a walk of a 16 GiB library: status 0" "[ $? -eq 0 ]"
 else
-  echo "skipped: the game's library cases (no xvfb-run)"
+  echo "skipped: the game's library cases (no Xvfb)"
 fi
 
 [ "$failed" -eq 0 ] || exit 1

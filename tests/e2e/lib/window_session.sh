@@ -39,7 +39,8 @@ settings() {
 # 24 unless told), so that sets of scripts can run side by side.
 start_display() {
   : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "1024x768x${E2E_DEPTH:-24}" -nolisten tcp 3>"$work/display" \
+  # -noreset: the server stays as it is when the last program leaves, ready for the next.
+  Xvfb -displayfd 3 -screen 0 "1024x768x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 300); do
