@@ -44,7 +44,7 @@ void copySpriteImage(const SpriteImage& image, int16_t page, int x, int bottomY)
 void drawNumber(int32_t value) {
   char digits[12];
   const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  kit::drawText(std::string_view(digits, end.ptr));
+  kit::drawText(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
 }
 
 void drawPiece(int16_t slot, int16_t x, int16_t y) {
