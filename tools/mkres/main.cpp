@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,10 +54,11 @@ void usage(std::FILE* to) {
   std::fputs(
       "usage: mkres OUTPUT.res [--png DIR]\n"
       "       mkres --fuzz-seeds DIR\n"
-      "       mkres --icon OUTPUT.png\n"
+      "       mkres --icon OUTPUT.png [SIZE]\n"
       "Draws every picture of the game into the image library OUTPUT.res; with --png also\n"
       "each picture and a few screens put together from it, as PNG files in DIR; --icon\n"
-      "draws the program's 64 x 64 icon for desktops.\n",
+      "draws the program's icon, 64 x 64 or SIZE x SIZE for a SIZE that is a multiple of 64\n"
+      "(192 and 512 for a web page's installers).\n",
       to);
 }
 
@@ -98,8 +100,19 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (argc >= 2 && std::string(argv[1]) == "--icon") {
-    if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--icon");
-    return finish(writeImagePng(mkres::drawIcon(), 1, 1, argv[2], error), error);
+    if (argc < 3 || argc > 4 || !isFileArgument(argv[2]))
+      return wrongCall(argc > 2 ? argv[2] : "--icon");
+    int times = 1;
+    if (argc == 4) {
+      // Whole multiples of the 64 x 64 drawing keep its pixels square-edged.
+      const std::string size = argv[3];
+      const int value = std::atoi(size.c_str());
+      if (size.find_first_not_of("0123456789") != std::string::npos || value < 64 || value > 1024 ||
+          value % 64 != 0)
+        return wrongCall(size);
+      times = value / 64;
+    }
+    return finish(writeImagePng(mkres::drawIcon(), times, times, argv[2], error), error);
   }
   if (argc >= 2 && std::string(argv[1]) == "--fuzz-seeds") {
     if (argc != 3 || !isFileArgument(argv[2]))
