@@ -21,9 +21,11 @@ EM_JS(int, web_open_page, (), {
   const page = Module.quiventaPage = {
     context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0
   };
-  // Keys typed on the page or on its on-screen buttons, oldest first.
-  Module.quiventaPress = (code, key, shift, capsLock) => {
-    page.keys.push({code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock});
+  // Keys typed on the page or on its on-screen buttons, oldest first. Paced keys (the name
+  // field's) wait while the game's key buffer is full, so that none is lost.
+  Module.quiventaPress = (code, key, shift, capsLock, paced) => {
+    page.keys.push(
+        {code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock, paced: !!paced});
   };
   const startAudio = () => {
     if (page.audio) {
@@ -70,10 +72,10 @@ EM_JS(int, web_open_page, (), {
   window.addEventListener("pointerdown", startAudio, true);
   window.addEventListener("keydown", startAudio, true);
   document.addEventListener("keydown", (event) => {
-    // The browser keeps its shortcuts, and a text field of the page (the name field on a touch
-    // screen) keeps its keys.
+    // The browser keeps its shortcuts (reload with F5, full screen, its tools), and a text field
+    // of the page (the name field) keeps its keys.
     if (event.ctrlKey || event.metaKey || event.altKey) return;
-    if (event.code === "F11" || event.code === "F12") return;
+    if (event.code === "F5" || event.code === "F11" || event.code === "F12") return;
     const focus = document.activeElement;
     if (focus && (focus.tagName === "INPUT" || focus.tagName === "TEXTAREA")) return;
     event.preventDefault();
@@ -83,11 +85,13 @@ EM_JS(int, web_open_page, (), {
   return 1;
 });
 
-// The oldest key press not taken yet, its code and key written as C strings. Returns 0 when none
-// is waiting, else 1 + 2 (Shift held) + 4 (Caps Lock on).
-EM_JS(int, web_take_key, (char* code, int codeSize, char* key, int keySize), {
+// The oldest key press not taken yet, its code and key written as C strings; `room` is what the
+// game's key buffer still takes. Returns 0 when none is waiting (or a paced one must wait), else
+// 1 + 2 (Shift held) + 4 (Caps Lock on).
+EM_JS(int, web_take_key, (char* code, int codeSize, char* key, int keySize, int room), {
   const page = Module.quiventaPage;
   if (!page || page.keys.length === 0) return 0;
+  if (page.keys[0].paced && room <= 0) return 0;
   const press = page.keys.shift();
   stringToUTF8(press.code, code, codeSize);
   stringToUTF8(press.key, key, keySize);
@@ -147,6 +151,14 @@ EM_JS(void, web_show_key_wait, (int beginning), {
   const page = Module.quiventaPage;
   page.waitingForKey = beginning !== 0;
   if (beginning) page.keyWaits = (page.keyWaits || 0) + 1;
+});
+
+// Whether the game asks for a name, and how many more characters its line takes.
+EM_JS(void, web_show_name_asked, (int asked, int room), {
+  const page = Module.quiventaPage;
+  page.nameAsked = asked !== 0;
+  page.lineRoom = room;
+  if (Module.onNameAsked) Module.onNameAsked(asked !== 0, room);
 });
 
 EM_JS(void, web_program_ended, (int status), {
@@ -234,11 +246,22 @@ void WebBackend::programEnded(int status) {
   web_program_ended(status);
 }
 
+void WebBackend::showNameAsked(const Machine& machine) {
+  // A full line takes no more characters but is still being read, until the text screen goes.
+  const bool asked = machine.lineRoom > 0 || (nameAsked_ && machine.vga.mode().text);
+  if (asked == nameAsked_ && machine.lineRoom == shownLineRoom_) return;
+  nameAsked_ = asked;
+  shownLineRoom_ = machine.lineRoom;
+  web_show_name_asked(asked ? 1 : 0, machine.lineRoom);
+}
+
 void WebBackend::pumpKeys(Machine& machine) {
+  showNameAsked(machine);
   char code[32];
   char key[8];
   for (;;) {
-    const int flags = web_take_key(code, sizeof code, key, sizeof key);
+    const int room = static_cast<int>(KeyBuffer::kCapacity - machine.keys.size());
+    const int flags = web_take_key(code, sizeof code, key, sizeof key, room);
     if (flags == 0) return;
     const std::optional<KeyPress> press =
         pressForDomKey(code, key, (flags & 2) != 0, (flags & 4) != 0);

@@ -33,6 +33,8 @@ class WebBackend final : public Backend {
 
  private:
   void pumpKeys(Machine& machine);
+  // Tells the page whether the game asks for a name (its name field mirrors the game's line).
+  void showNameAsked(const Machine& machine);
   void present(const Machine& machine);
   void feedSpeaker(Machine& machine);
   double wallMsOf(uint64_t cycles) const;
@@ -46,6 +48,8 @@ class WebBackend final : public Backend {
   bool awaitingKey_ = false;  // within a blocking key read
   bool waitShown_ = false;    // the page was told that the game waits for a key
   bool keyCame_ = false;      // a key was typed since
+  bool nameAsked_ = false;    // the page was told that the game reads a name
+  int shownLineRoom_ = 0;
 
   // Emulated cycle `originCycles_` happened at browser time `originMs_`.
   uint64_t originCycles_ = 0;
