@@ -24,8 +24,8 @@ function enlargedSize(width, height, boxWidth, boxHeight) {
   return {width: width * across, height: height * down};
 }
 
-// Copies the picture (or the part of it given in its own pixels) onto the shown canvas.
-function showPicture(part) {
+// Copies the picture (or the parts of it given in its own pixels) onto the shown canvas.
+function showPicture(parts) {
   if (picture.width === 0 || picture.height === 0) return;
   const ratio = window.devicePixelRatio || 1;
   const size = enlargedSize(picture.width, picture.height, screen.clientWidth * ratio,
@@ -33,14 +33,16 @@ function showPicture(part) {
   if (screen.width !== size.width || screen.height !== size.height) {
     screen.width = size.width;
     screen.height = size.height;
-    part = null;
+    parts = null;
   }
   screenContext.imageSmoothingEnabled = false;
   const across = size.width / picture.width;
   const down = size.height / picture.height;
-  if (part) {
-    screenContext.drawImage(picture, part.x, part.y, part.width, part.height, part.x * across,
-                            part.y * down, part.width * across, part.height * down);
+  if (parts) {
+    for (const part of parts) {
+      screenContext.drawImage(picture, part.x, part.y, part.width, part.height, part.x * across,
+                              part.y * down, part.width * across, part.height * down);
+    }
   } else {
     screenContext.drawImage(picture, 0, 0, size.width, size.height);
   }
@@ -108,7 +110,6 @@ window.addEventListener("keydown", (event) => {
   nameField.focus();
 }, true);
 
-let shownShape = "";
 var Module = {
   canvas: picture,
   print: (text) => console.log(text),
@@ -117,13 +118,8 @@ var Module = {
     performance.mark("quiventa-first-frame");
     statusLine.hidden = true;
   },
-  // A new picture is on the game's canvas; `part` is what changed, or null for all of it.
-  onPicture: (part) => showPicture(part),
-  onFrameShape: (width, height) => {
-    const shape = width + "x" + height;
-    if (shape !== shownShape) shownShape = shape;
-    showPicture(null);
-  },
+  // A new picture is on the game's canvas; `parts` are what changed ({x, y, width, height}).
+  onPicture: (parts) => showPicture(parts),
   onBorderColour: (colour) => {
     stage.style.background = colour;
   },

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "platform/dom_key.h"
+#include "platform/frame_changes.h"
 #include "platform/keyboard.h"
+#include "platform/text_screen.h"
 
 // The browser side, kept to what the backend needs: the canvas, a queue of key presses, and an
 // audio queue that Web Audio plays from. The page (web/) lays the canvas out and adds its buttons.
@@ -26,49 +28,42 @@ EM_JS(int, web_open_page, (), {
   Module.quiventaPress = (code, key, shift, capsLock, paced) => {
     page.keys.push(
         {code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock, paced: !!paced});
+    if (page.wake) page.wake();
   };
   const startAudio = () => {
     if (page.audio) {
-      if (page.audio.context.state !== "running") page.audio.context.resume();
+      if (page.audio.context.state !== "running" && !page.audio.sleeping) {
+        page.audio.context.resume();
+      }
       return;
     }
     const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextClass) return;
-    const context = new AudioContextClass();
-    const bufferSize = 1024;
-    // Samples wait in the queue so that the sound never runs dry between two of the game's
-    // retraces; after running dry it waits until this much is there again.
-    const cushion = bufferSize + Math.round(context.sampleRate * 0.05);
-    const audio = page.audio =
-        {context, chunks: [], offset: 0, queued: 0, cushion, priming: true, peak: 0};
-    const node = context.createScriptProcessor(bufferSize, 0, 1);
-    node.onaudioprocess = (event) => {
-      const out = event.outputBuffer.getChannelData(0);
-      let filled = 0;
-      if (!audio.priming || audio.queued >= audio.cushion) {
-        audio.priming = false;
-        while (filled < out.length && audio.chunks.length > 0) {
-          const chunk = audio.chunks[0];
-          const count = Math.min(chunk.length - audio.offset, out.length - filled);
-          out.set(chunk.subarray(audio.offset, audio.offset + count), filled);
-          filled += count;
-          audio.offset += count;
-          audio.queued -= count;
-          if (audio.offset === chunk.length) {
-            audio.chunks.shift();
-            audio.offset = 0;
-          }
-        }
-      }
-      if (filled < out.length) {
-        out.fill(0, filled);
-        audio.priming = true;
-      }
-    };
-    node.connect(context.destination);
-    audio.node = node;
+    if (!AudioContextClass || !window.AudioWorkletNode) return;
+    // A large buffer at the sound card: the audio thread wakes less often.
+    const context = new AudioContextClass({latencyHint: "playback"});
+    // Samples wait in the worklet's queue so that the sound never runs dry between two of the
+    // game's wake-ups; after running dry it waits until this much is there again.
+    const cushion = 1024 + Math.round(context.sampleRate * 0.05);
+    const audio = page.audio = {context, node: null, peak: 0};
+    context.audioWorklet.addModule("speaker_worklet.js").then(() => {
+      audio.node = new AudioWorkletNode(context, "speaker-feed", {
+        numberOfInputs: 0, outputChannelCount: [1], processorOptions: {cushion}
+      });
+      audio.node.connect(context.destination);
+    }, (error) => console.info("QUIVENTA plays without sound:", error.message));
     context.resume();
   };
+  // A hidden tab pauses the game and its sound; shown again, both go on from where they were.
+  document.addEventListener("visibilitychange", () => {
+    const audio = page.audio;
+    if (document.hidden) {
+      if (audio) audio.context.suspend();
+    } else {
+      if (audio && audio.node) audio.node.port.postMessage("clear");
+      if (audio && !audio.sleeping) audio.context.resume();
+      if (page.wake) page.wake();
+    }
+  });
   window.addEventListener("pointerdown", startAudio, true);
   window.addEventListener("keydown", startAudio, true);
   document.addEventListener("keydown", (event) => {
@@ -99,15 +94,26 @@ EM_JS(int, web_take_key, (char* code, int codeSize, char* key, int keySize, int 
 });
 
 // Puts width x height RGBA pixels on the canvas; `border` (0xRRGGBB) is colour 0, shown around it.
-EM_JS(void, web_draw, (const uint8_t* rgba, int width, int height, int border), {
+// Puts the parts of a width x height picture that changed on the game's canvas: `count` parts,
+// each x, y, w, h in `parts`, their RGBA pixels one after the other in `rgba`. `border`
+// (0xRRGGBB) is colour 0, shown around the picture. The page then shows those parts.
+EM_JS(void, web_draw, (const uint8_t* rgba, const int* parts, int count, int width, int height,
+                       int border), {
   const page = Module.quiventaPage;
   const canvas = Module.canvas;
   if (page.width !== width || page.height !== height) {
     canvas.width = page.width = width;
     canvas.height = page.height = height;
   }
-  const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  page.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+  const shown = [];
+  let offset = rgba;
+  for (let i = 0; i < count; ++i) {
+    const [x, y, w, h] = HEAP32.subarray((parts >> 2) + 4 * i, (parts >> 2) + 4 * i + 4);
+    const pixels = new Uint8ClampedArray(HEAPU8.subarray(offset, offset + w * h * 4));
+    page.context.putImageData(new ImageData(pixels, w, h), x, y);
+    offset += w * h * 4;
+    shown.push({x, y, width: w, height: h});
+  }
   const colour = "#" + border.toString(16).padStart(6, "0");
   if (page.border !== colour) {
     page.border = colour;
@@ -117,31 +123,40 @@ EM_JS(void, web_draw, (const uint8_t* rgba, int width, int height, int border), 
     page.shownFirstFrame = true;
     if (Module.onFirstFrame) Module.onFirstFrame();
   }
-  if (Module.onFrameShape) Module.onFrameShape(width, height);
+  if (Module.onPicture) Module.onPicture(shown);
 });
 
 // The audio's sample rate once it runs, else 0.
 EM_JS(int, web_audio_rate, (), {
   const audio = Module.quiventaPage && Module.quiventaPage.audio;
-  return audio && audio.context.state === "running" ? audio.context.sampleRate : 0;
+  return audio && audio.node && audio.context.state === "running" ? audio.context.sampleRate : 0;
 });
 
-// Queues `count` 16-bit samples for the audio; a queue grown far past its cushion (the tab was
-// hidden, the audio stalled) loses its oldest samples rather than play them late.
+// Sends `count` 16-bit samples to the audio worklet's queue. After a second of silence the audio
+// sleeps (its thread would otherwise wake hundreds of times a second to play nothing), and wakes
+// with the next sound.
 EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
   const audio = Module.quiventaPage.audio;
   const chunk = new Float32Array(count);
   const source = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
+  let loudest = 0;
   for (let i = 0; i < count; ++i) {
     chunk[i] = source[i] / 32768;
-    audio.peak = Math.max(audio.peak, Math.abs(source[i]));
+    loudest = Math.max(loudest, Math.abs(source[i]));
   }
-  audio.chunks.push(chunk);
-  audio.queued += count;
-  while (audio.queued > 4 * audio.cushion && audio.chunks.length > 1) {
-    audio.queued -= audio.chunks[0].length - audio.offset;
-    audio.chunks.shift();
-    audio.offset = 0;
+  audio.peak = Math.max(audio.peak, loudest);
+  const quiet = loudest < 4;
+  audio.quietSamples = quiet ? (audio.quietSamples || 0) + count : 0;
+  if (!quiet && audio.sleeping) {
+    audio.sleeping = false;
+    if (!document.hidden) audio.context.resume();
+  }
+  if (audio.sleeping) return;
+  audio.node.port.postMessage(chunk, [chunk.buffer]);
+  if (audio.quietSamples > audio.context.sampleRate) {
+    audio.sleeping = true;
+    audio.node.port.postMessage("clear");
+    audio.context.suspend();
   }
 });
 
@@ -152,6 +167,22 @@ EM_JS(void, web_show_key_wait, (int beginning), {
   page.waitingForKey = beginning !== 0;
   if (beginning) page.keyWaits = (page.keyWaits || 0) + 1;
 });
+
+// Sleeps `ms` milliseconds, handing the thread to the browser, or less when a key comes.
+EM_ASYNC_JS(void, web_sleep, (double ms), {
+  const page = Module.quiventaPage;
+  await new Promise((resolve) => {
+    const done = () => {
+      clearTimeout(timer);
+      page.wake = null;
+      resolve();
+    };
+    const timer = setTimeout(done, ms);
+    page.wake = done;
+  });
+});
+
+EM_JS(int, web_page_hidden, (), { return document.hidden ? 1 : 0; });
 
 // Whether the game asks for a name, and how many more characters its line takes.
 EM_JS(void, web_show_name_asked, (int asked, int room), {
@@ -177,6 +208,7 @@ constexpr uint64_t kAudioLagCycles = kPitHz * 5 / 1000;
 // made to catch up, and its sound skips ahead.
 constexpr double kMaxLagMs = 100;
 constexpr uint64_t kMaxLagCycles = kPitHz / 10;
+constexpr double kAheadMs = 30;
 
 }  // namespace
 
@@ -207,19 +239,21 @@ void WebBackend::passTime(Machine& machine, uint64_t cycles) {
     waitShown_ = false;
     web_show_key_wait(0);
   }
+  // A hidden tab sleeps until it is shown again; the clock then goes on from there.
+  while (web_page_hidden() != 0) web_sleep(60000);
   const double target = wallMsOf(cycles);
-  for (;;) {
+  pumpKeys(machine);
+  double now = emscripten_get_now();
+  // The game runs up to kAheadMs ahead of the browser's clock, then sleeps back to it (or until a
+  // key comes): the browser wakes a few times less often than the game's 70 retraces a second.
+  if (target - now > kAheadMs) {
+    web_sleep(target - now);
     pumpKeys(machine);
-    const double now = emscripten_get_now();
-    if (now >= target) {
-      if (now - target > kMaxLagMs) {
-        originCycles_ = cycles;
-        originMs_ = now;
-      }
-      return;
-    }
-    // Hands the thread to the browser: it draws, plays and takes the keys meanwhile.
-    emscripten_sleep(static_cast<unsigned>(std::ceil(target - now)));
+    now = emscripten_get_now();
+  }
+  if (now - target > kMaxLagMs) {
+    originCycles_ = cycles;
+    originMs_ = now;
   }
 }
 
@@ -276,21 +310,45 @@ void WebBackend::pumpKeys(Machine& machine) {
 void WebBackend::present(const Machine& machine) {
   // Most retraces show what the last one showed (a menu waiting, a pause): skip those.
   const Vga& vga = machine.vga;
-  const uint64_t hash = visibleFrameHash(vga) * 31 + static_cast<uint64_t>(vga.mode().number);
-  if (shownAny_ && hash == shownHash_) return;
-  shownAny_ = true;
-  shownHash_ = hash;
+  showing_.clear();
+  showing_.push_back(static_cast<uint8_t>(vga.mode().number));
+  const auto page = vga.pagePixels(vga.visualPage());
+  showing_.insert(showing_.end(), page.begin(), page.end());
+  showing_.insert(showing_.end(), vga.dac().begin(), vga.dac().end());
+  if (vga.mode().text) {
+    const TextScreen& text = vga.textScreen();
+    for (int row = 0; row < TextScreen::kRows; ++row) {
+      for (int column = 0; column < TextScreen::kColumns; ++column) {
+        showing_.push_back(text.cell(column, row).character);
+        showing_.push_back(text.cell(column, row).attribute);
+      }
+    }
+    showing_.push_back(static_cast<uint8_t>(text.cursorColumn()));
+    showing_.push_back(static_cast<uint8_t>(text.cursorRow()));
+  }
+  if (showing_ == shown_) return;
+  shown_.swap(showing_);
+  std::swap(shownFrame_, frame_);
   renderVisiblePage(vga, frame_);
-  rgba_.resize(frame_.argb.size() * 4);
-  for (std::size_t i = 0; i < frame_.argb.size(); ++i) {
-    const uint32_t pixel = frame_.argb[i];
-    rgba_[4 * i] = static_cast<uint8_t>(pixel >> 16);
-    rgba_[4 * i + 1] = static_cast<uint8_t>(pixel >> 8);
-    rgba_[4 * i + 2] = static_cast<uint8_t>(pixel);
-    rgba_[4 * i + 3] = 0xFF;
+  // Only what changed goes to the page: in play a piece and a few digits.
+  const std::vector<Viewport> changes = changedBands(shownFrame_, frame_, 8);
+  rgba_.clear();
+  parts_.clear();
+  for (const Viewport& part : changes) {
+    parts_.insert(parts_.end(), {part.x, part.y, part.width, part.height});
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const uint32_t* row = &frame_.argb[static_cast<std::size_t>(y) * frame_.width];
+      for (int x = part.x; x < part.x + part.width; ++x) {
+        const uint32_t pixel = row[x];
+        rgba_.insert(rgba_.end(),
+                     {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                      static_cast<uint8_t>(pixel), 0xFF});
+      }
+    }
   }
   const auto border = static_cast<int>(dacColour(vga, 0) & 0xFFFFFFu);
-  web_draw(rgba_.data(), frame_.width, frame_.height, border);
+  web_draw(rgba_.data(), parts_.data(), static_cast<int>(changes.size()), frame_.width,
+           frame_.height, border);
 }
 
 void WebBackend::feedSpeaker(Machine& machine) {

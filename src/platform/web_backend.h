@@ -40,15 +40,18 @@ class WebBackend final : public Backend {
   double wallMsOf(uint64_t cycles) const;
 
   bool displayOpen_ = false;
+  // What was last put on the canvas (the mode, the visible page, the DAC and the text), and what
+  // this retrace shows: an unchanged screen is not drawn again.
+  std::vector<uint8_t> shown_;
+  std::vector<uint8_t> showing_;
+  Frame shownFrame_;
   Frame frame_;
-  std::vector<uint8_t> rgba_;
-  // What was last put on the canvas; an unchanged screen is not drawn again.
-  uint64_t shownHash_ = 0;
-  bool shownAny_ = false;
-  bool awaitingKey_ = false;  // within a blocking key read
-  bool waitShown_ = false;    // the page was told that the game waits for a key
-  bool keyCame_ = false;      // a key was typed since
-  bool nameAsked_ = false;    // the page was told that the game reads a name
+  std::vector<uint8_t> rgba_;  // the changed parts' pixels
+  std::vector<int> parts_;     // x, y, width, height of each
+  bool awaitingKey_ = false;   // within a blocking key read
+  bool waitShown_ = false;     // the page was told that the game waits for a key
+  bool keyCame_ = false;       // a key was typed since
+  bool nameAsked_ = false;     // the page was told that the game reads a name
   int shownLineRoom_ = 0;
 
   // Emulated cycle `originCycles_` happened at browser time `originMs_`.
