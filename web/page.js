@@ -125,6 +125,15 @@ var Module = {
   },
   // Whether the game asks for a name; its line takes `room` more characters.
   onNameAsked: (asked, room) => showNameField(asked, room),
+  // A game controller typed `ascii` into the name: the field shows what the game holds.
+  onNameTyped: (ascii) => {
+    if (!nameAsked) return;
+    if (ascii === 8) typedName = typedName.slice(0, -1);
+    else if (ascii >= 32 && ascii <= 126 && typedName.length < nameRoom) {
+      typedName += String.fromCharCode(ascii);
+    }
+    nameField.value = typedName;
+  },
   onAbort: (what) => {
     statusLine.textContent = `QUIVENTA could not start: ${what}`;
     statusLine.hidden = false;

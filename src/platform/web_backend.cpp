@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <optional>
 
 #include "platform/dom_key.h"
@@ -63,6 +64,11 @@ EM_JS(int, web_open_page, (), {
       if (audio && !audio.sleeping) audio.context.resume();
       if (page.wake) page.wake();
     }
+  });
+  // A pad plugged in before the game started is seen at the page's first look.
+  page.padSeen = !!(navigator.getGamepads && [...navigator.getGamepads()].some((pad) => pad));
+  window.addEventListener("gamepadconnected", () => {
+    page.padSeen = true;
   });
   window.addEventListener("pointerdown", startAudio, true);
   window.addEventListener("keydown", startAudio, true);
@@ -184,6 +190,29 @@ EM_ASYNC_JS(void, web_sleep, (double ms), {
 
 EM_JS(int, web_page_hidden, (), { return document.hidden ? 1 : 0; });
 
+// The buttons held on the game controllers the browser knows, in its standard layout: bit i for
+// button i (0 south, 1 east, 2 west, 3 north, 4 and 5 shoulders, 6 and 7 triggers, 8 back,
+// 9 start, 10 and 11 stick clicks, 12 to 15 up, down, left, right, 16 guide). 0 until a pad has
+// been seen.
+EM_JS(int, web_pad_buttons, (), {
+  const page = Module.quiventaPage;
+  if (!page.padSeen || !navigator.getGamepads) return 0;
+  let held = 0;
+  for (const pad of navigator.getGamepads()) {
+    if (!pad || pad.mapping !== "standard") continue;
+    pad.buttons.forEach((button, i) => {
+      if (i < 17 && (button.pressed || button.value > 0.5)) held |= 1 << i;
+    });
+  }
+  return held;
+});
+
+// A key of the name that did not come from the page's name field (a game controller spells it):
+// the field shows it too.
+EM_JS(void, web_name_typed, (int ascii), {
+  if (Module.onNameTyped) Module.onNameTyped(ascii);
+});
+
 // Whether the game asks for a name, and how many more characters its line takes.
 EM_JS(void, web_show_name_asked, (int asked, int room), {
   const page = Module.quiventaPage;
@@ -296,7 +325,7 @@ void WebBackend::pumpKeys(Machine& machine) {
   for (;;) {
     const int room = static_cast<int>(KeyBuffer::kCapacity - machine.keys.size());
     const int flags = web_take_key(code, sizeof code, key, sizeof key, room);
-    if (flags == 0) return;
+    if (flags == 0) break;
     const std::optional<KeyPress> press =
         pressForDomKey(code, key, (flags & 2) != 0, (flags & 4) != 0);
     if (!press) continue;
@@ -304,6 +333,31 @@ void WebBackend::pumpKeys(Machine& machine) {
     if (!typed) continue;
     machine.keys.push(*typed);  // held keys repeat as further presses
     keyCame_ = true;
+  }
+  pumpPads(machine);
+}
+
+void WebBackend::pumpPads(Machine& machine) {
+  // The standard layout's buttons, by their bit in web_pad_buttons.
+  static constexpr PadButton kStandardButtons[] = {
+      PadButton::kSouth,       PadButton::kEast,         PadButton::kWest,
+      PadButton::kNorth,       PadButton::kLeftShoulder, PadButton::kRightShoulder,
+      PadButton::kLeftTrigger, PadButton::kRightTrigger, PadButton::kBack,
+      PadButton::kStart,       PadButton::kLeftStick,    PadButton::kRightStick,
+      PadButton::kUp,          PadButton::kDown,         PadButton::kLeft,
+      PadButton::kRight,       PadButton::kGuide};
+  const int held = web_pad_buttons();
+  const int pressed = held & ~padHeld_;
+  padHeld_ = held;
+  for (int bit = 0; bit < static_cast<int>(std::size(kStandardButtons)); ++bit) {
+    if ((pressed & (1 << bit)) == 0) continue;
+    for (const KeyPress& press :
+         padKeys_.pressed(kStandardButtons[bit], machine.vga.mode().text, machine.lineRoom)) {
+      const std::optional<KeyCode> typed = translateKey(press, machine.numLock);
+      if (!typed || !machine.keys.push(*typed)) continue;
+      keyCame_ = true;
+      if (nameAsked_) web_name_typed(typed->ascii);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/frame.h"
+#include "platform/gamepad.h"
 #include "platform/speaker_synth.h"
 
 namespace platform {
@@ -33,6 +34,8 @@ class WebBackend final : public Backend {
 
  private:
   void pumpKeys(Machine& machine);
+  // Game controllers type keys through the desktop's mapping.
+  void pumpPads(Machine& machine);
   // Tells the page whether the game asks for a name (its name field mirrors the game's line).
   void showNameAsked(const Machine& machine);
   void present(const Machine& machine);
@@ -53,6 +56,8 @@ class WebBackend final : public Backend {
   bool keyCame_ = false;       // a key was typed since
   bool nameAsked_ = false;     // the page was told that the game reads a name
   int shownLineRoom_ = 0;
+  PadKeys padKeys_;
+  int padHeld_ = 0;  // the pads' buttons held at the last look, as web_pad_buttons gives them
 
   // Emulated cycle `originCycles_` happened at browser time `originMs_`.
   uint64_t originCycles_ = 0;

@@ -406,8 +406,61 @@ async function phoneSession() {
   return context;
 }
 
+// A game controller in the browser's standard layout, faked: the test holds and lets go of its
+// buttons (0 south, 1 east, 3 north, 8 back, 9 start, 12 up, 15 right).
+async function padSession() {
+  const {context, page} = await openPage({viewport: VIEWS.desktop.viewport}, "pad");
+  await page.addInitScript(() => {
+    const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
+    const pad = {id: "test pad", index: 0, connected: true, mapping: "standard", buttons,
+                 axes: [0, 0, 0, 0]};
+    navigator.getGamepads = () => [pad];
+    window.holdPadButton = (i, held) => {
+      buttons[i] = {pressed: held, value: held ? 1 : 0};
+    };
+  });
+  await page.goto(origin + "/", {waitUntil: "load"});
+  const menu = await until(page, (now) => now.shape === "320x200" && now.waiting, 40000);
+  if (!menu) {
+    check("pad: the menu appears", false);
+    return context;
+  }
+  await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+  const pressPad = async (button) => {
+    await page.evaluate((i) => window.holdPadButton(i, true), button);
+    await pause(150);
+    await page.evaluate((i) => window.holdPadButton(i, false), button);
+    await pause(150);
+  };
+  await pressPad(9);
+  const playing = await until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+  check("pad: Start starts a game (S)", playing !== null);
+  if (!playing) return context;
+  await pressPad(8);
+  const asked = await until(page, (now) => now.waiting, 5000);
+  check("pad: Back asks whether to quit (Esc)", asked !== null);
+  if (!asked) return context;
+  await pressPad(3);
+  const over = await until(page, (now) => now.waiting && now.keyWaits > asked.keyWaits, 30000);
+  check("pad: North ends the game (Y)", over !== null);
+  if (!over) return context;
+  await pressPad(0);
+  const prompt = await until(page, (now) => now.shape === "640x400" && now.nameShown, 30000);
+  check("pad: South passes the game-over screen (Space) to the name prompt", prompt !== null);
+  if (!prompt) return context;
+  for (const button of [12, 12, 15, 12]) await pressPad(button);
+  const spelled = await until(page, (now) => now.nameValue === "BA" && now.lineRoom === 9, 3000);
+  check("pad: Up steps a letter, Right keeps it, and the name field shows the spelled name",
+        spelled !== null, JSON.stringify(await state(page)));
+  await pressPad(9);
+  const scores = await until(page, (now) => now.shape === "320x200" && !now.nameShown, 10000);
+  check("pad: Start ends the name and the table shows it",
+        scores !== null && (await nameRowsDiffer(page)));
+  return context;
+}
+
 try {
-  for (const session of [desktopSession, phoneSession]) {
+  for (const session of [desktopSession, phoneSession, padSession]) {
     try {
       const context = await session();
       await context.close();
