@@ -138,9 +138,9 @@ EM_JS(int, web_audio_rate, (), {
   return audio && audio.node && audio.context.state === "running" ? audio.context.sampleRate : 0;
 });
 
-// Sends `count` 16-bit samples to the audio worklet's queue. After a second of silence the audio
-// sleeps (its thread would otherwise wake hundreds of times a second to play nothing), and wakes
-// with the next sound.
+// Sends `count` 16-bit samples to the audio worklet's queue. After a quarter of a second of
+// silence the audio sleeps (its thread would otherwise wake hundreds of times a second to play
+// nothing), and wakes with the next sound.
 EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
   const audio = Module.quiventaPage.audio;
   const chunk = new Float32Array(count);
@@ -159,7 +159,7 @@ EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
   }
   if (audio.sleeping) return;
   audio.node.port.postMessage(chunk, [chunk.buffer]);
-  if (audio.quietSamples > audio.context.sampleRate) {
+  if (audio.quietSamples > audio.context.sampleRate / 4) {
     audio.sleeping = true;
     audio.node.port.postMessage("clear");
     audio.context.suspend();
