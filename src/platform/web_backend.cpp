@@ -138,32 +138,33 @@ EM_JS(int, web_audio_rate, (), {
   return audio && audio.node && audio.context.state === "running" ? audio.context.sampleRate : 0;
 });
 
-// Sends `count` 16-bit samples to the audio worklet's queue. After a quarter of a second of
-// silence the audio sleeps (its thread would otherwise wake hundreds of times a second to play
-// nothing), and wakes with the next sound.
+// Sends `count` 16-bit samples to the audio worklet's queue, waking the audio if it sleeps.
 EM_JS(void, web_audio_push, (const int16_t* samples, int count), {
   const audio = Module.quiventaPage.audio;
   const chunk = new Float32Array(count);
   const source = HEAP16.subarray(samples >> 1, (samples >> 1) + count);
-  let loudest = 0;
   for (let i = 0; i < count; ++i) {
     chunk[i] = source[i] / 32768;
-    loudest = Math.max(loudest, Math.abs(source[i]));
+    audio.peak = Math.max(audio.peak, Math.abs(source[i]));
   }
-  audio.peak = Math.max(audio.peak, loudest);
-  const quiet = loudest < 4;
-  audio.quietSamples = quiet ? (audio.quietSamples || 0) + count : 0;
-  if (!quiet && audio.sleeping) {
+  audio.restingSince = null;
+  if (audio.sleeping) {
     audio.sleeping = false;
     if (!document.hidden) audio.context.resume();
   }
-  if (audio.sleeping) return;
   audio.node.port.postMessage(chunk, [chunk.buffer]);
-  if (audio.quietSamples > audio.context.sampleRate / 4) {
-    audio.sleeping = true;
-    audio.node.port.postMessage("clear");
-    audio.context.suspend();
-  }
+});
+
+// The speaker rests (silent, the cone still): after a quarter of a second of that the audio
+// sleeps, since its thread would otherwise wake hundreds of times a second to play nothing.
+EM_JS(void, web_audio_rest, (), {
+  const audio = Module.quiventaPage.audio;
+  const now = performance.now();
+  if (audio.restingSince === null || audio.restingSince === undefined) audio.restingSince = now;
+  if (audio.sleeping || now - audio.restingSince < 250) return;
+  audio.sleeping = true;
+  audio.node.port.postMessage("clear");
+  audio.context.suspend();
 });
 
 // Whether the game waits for a key (a menu, a question, the next letter of a name), and how many
@@ -428,6 +429,12 @@ void WebBackend::feedSpeaker(Machine& machine) {
   // After a stall the sound skips ahead rather than play late.
   if (synth_->position() + kMaxLagCycles < wanted) synth_->jumpTo(wanted);
   if (wanted <= synth_->position()) return;
+  // Silence is not sent: the audio sleeps through it.
+  if (synth_->restingUntil(wanted)) {
+    synth_->jumpTo(wanted);
+    web_audio_rest();
+    return;
+  }
   const uint64_t count =
       (wanted - synth_->position()) * static_cast<uint64_t>(sampleRate_) / kPitHz;
   if (count == 0) return;
