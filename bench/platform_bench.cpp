@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "platform/backend.h"
-#include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
 #include "platform/vga.h"
+#include "platform/video/frame.h"
 
 namespace {
 

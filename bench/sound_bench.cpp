@@ -3,8 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/audio/speaker_synth.h"
 #include "platform/speaker.h"
-#include "platform/speaker_synth.h"
 #include "sound/sounds.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "game/entry.h"
-#include "platform/web_backend.h"
+#include "platform/web/web_backend.h"
 
 // The program in a web page: the same game on the browser's backend.
 int main(int, char**) {

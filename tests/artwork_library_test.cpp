@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -16,6 +18,7 @@
 #include "library/show_picture.h"
 #include "mkres/artwork.h"
 #include "platform/vga.h"
+#include "platform/video/frame.h"
 #include "platform/video_mode.h"
 #include "screens/high_score_layout.h"
 #include "screens/play_layout.h"
@@ -253,6 +256,94 @@ TEST(ArtworkLibrary, PlayTextsInColour36Read) {
     expectReadable(vga, play, kInfoTextColour, kWaveTextX, kInfoTextY, 6 + 5, 25.0);
     expectReadable(vga, play, kInfoTextColour, kScoreTextX, kInfoTextY, 7 + 7, 25.0);
   }
+}
+
+// Text on the help pages keeps clear of the panels' frames, and on page 1 every column of text
+// ends before the next begins: just inside each frame, and in the two pixels before each column,
+// there is nothing but the panel's face.
+TEST(ArtworkLibrary, HelpTextKeepsClearOfFramesAndOfTheNextColumn) {
+  const mkres::Ramp face = mkres::play::kPanel;
+  auto onlyFace = [&](const platform::Vga& vga, int x0, int y0, int x1, int y1) {
+    for (const uint8_t pixel : grab(vga, x0, y0, x1, y1)) {
+      if (pixel < face.first || pixel >= face.first + face.count) return false;
+    }
+    return true;
+  };
+  for (int page = 1; page <= 3; ++page) {
+    SCOPED_TRACE(testing::Message() << "help page " << page);
+    const platform::Vga vga = shown(library::helpPicture(page), platform::kMode320x200x256);
+    for (const mkres::Rect& panel : {mkres::kHelpPanel, mkres::kHelpFooter}) {
+      EXPECT_TRUE(onlyFace(vga, panel.x0 + 1, panel.y0 + 1, panel.x1 - 1, panel.y0 + 1)) << "top";
+      EXPECT_TRUE(onlyFace(vga, panel.x0 + 1, panel.y1 - 1, panel.x1 - 1, panel.y1 - 1))
+          << "bottom";
+      EXPECT_TRUE(onlyFace(vga, panel.x0 + 1, panel.y0 + 1, panel.x0 + 1, panel.y1 - 1)) << "left";
+      EXPECT_TRUE(onlyFace(vga, panel.x1 - 1, panel.y0 + 1, panel.x1 - 1, panel.y1 - 1)) << "right";
+    }
+    if (page != 1) continue;
+    for (int row = 0; row < 10; ++row) {
+      const int y = mkres::kHelpFirstRowY + row * mkres::kHelpRowStep;
+      for (const int column : {mkres::kHelpActionX, mkres::kHelpPadX}) {
+        EXPECT_TRUE(onlyFace(vga, column - 2, y, column - 1, y + 7))
+            << "row " << row << ", before column " << column;
+      }
+    }
+  }
+}
+
+// Game over blacks out the next-piece boxes (rows 14..31): the rows just above and below the
+// band are whole lines of one colour each, with no dashes of the slots' rims left over.
+TEST(ArtworkLibrary, TheBandGameOverBlacksOutLeavesNoDashesAround) {
+  const platform::Vga vga = shown(library::kPlayBackgroundPicture, platform::kMode320x200x256);
+  const PixelRectangle band = kGameOverQueueBlackout;
+  for (const int y : {band.minY - 1, band.maxY + 1}) {
+    SCOPED_TRACE(testing::Message() << "row " << y);
+    const int left = nextPieceX(1) - 2;
+    const int right = nextPieceX(12) + 19;
+    EXPECT_EQ(distinctColours(grab(vga, left, y, right, y)), 1);
+  }
+}
+
+// WCAG's relative luminance of palette colour `index` (0 black .. 1 white).
+double relativeLuminance(std::span<const uint8_t> dac, int index) {
+  double linear[3];
+  for (int c = 0; c < 3; ++c) {
+    const double level = platform::dacTo8Bit(dac[index * 3 + c]) / 255.0;
+    linear[c] = level <= 0.03928 ? level / 12.92 : std::pow((level + 0.055) / 1.055, 2.4);
+  }
+  return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+}
+
+double contrastRatio(double a, double b) {
+  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Each tile against the inside of the wells: WCAG's contrast ratio of the tile's mean relative
+// luminance over its 36 pixels and the well's. The second set reads as well as the first: its
+// weakest tile is no weaker than the first set's weakest, and on the whole it is as strong.
+TEST(ArtworkLibrary, TheSecondTileSetReadsOnTheWellsAsWellAsTheFirst) {
+  const platform::Vga sprites = shown(library::kSpritesPicture, platform::kMode320x200x256);
+  const platform::Vga background =
+      shown(library::kPlayBackgroundPicture, platform::kMode320x200x256);
+  const auto dac = sprites.dac();
+  const double well = relativeLuminance(dac, background.pixel(0, wellLeftX(1), kWellTopY));
+  double weakest[2] = {100, 100};
+  double mean[2] = {0, 0};
+  for (int set = 0; set < 2; ++set) {
+    for (int t = 1; t <= 8; ++t) {
+      const int x = tileSpriteX(t, 64 * set);
+      double sum = 0;
+      for (uint8_t pixel : grab(sprites, x, 1, x + 5, 6)) sum += relativeLuminance(dac, pixel);
+      const double ratio = contrastRatio(sum / 36, well);
+      weakest[set] = std::min(weakest[set], ratio);
+      mean[set] += ratio / 8;
+    }
+  }
+  std::printf(
+      "tile contrast on the wells: set 1 weakest %.2f mean %.2f; set 2 weakest %.2f mean "
+      "%.2f\n",
+      weakest[0], mean[0], weakest[1], mean[1]);
+  EXPECT_GE(weakest[1], weakest[0]);
+  EXPECT_GE(mean[1], mean[0] * 0.95);
 }
 
 TEST(ArtworkLibrary, TheTwoGameOverLooksDiffer) {

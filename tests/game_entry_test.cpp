@@ -2,12 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "game/entry.h"
 #include "game/program_reset.h"
 #include "game_test_support.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "platform/keyboard.h"
 #include "screens/high_scores.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -88,6 +97,36 @@ TEST_F(Entry, AnInstalledGameFindsItsLibraryInItsDataDirectory) {
       << message;
 }
 
+// A library that lacks pictures: one line at start names it and what is missing, and the game
+// goes on to the menu as before; the game's own library starts without a word.
+TEST_F(Entry, AnIncompleteLibraryIsToldInOneLineAndTheGameGoesOn) {
+  const gametest::LibraryDirectory directory;
+  type({"Q"});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+
+  // The same library without its last picture, the high-score backdrop.
+  const std::filesystem::path path = directory.path() / kGameLibraryFileName;
+  std::ifstream whole(path, std::ios::binary);
+  std::vector<char> bytes(std::istreambuf_iterator<char>(whole), {});
+  whole.close();
+  const std::string lastName = "HIGHSCRN.PCX";
+  const auto last = std::search(bytes.begin(), bytes.end(), lastName.begin(), lastName.end());
+  ASSERT_NE(last, bytes.end());
+  bytes.erase(last, bytes.end());
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  resetGameGlobals();
+  type({"Q"});
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "quiventa: the image library " + path.string() +
+                " lacks 1 of the game's 22 pictures (HIGHSCRN.PCX); the game goes on without what "
+                "is missing\n");
+}
+
 TEST_F(Entry, OtherMenuKeysOnlyRedrawUntilQThenTheStartModeReturns) {
   gametest::LibraryDirectory library;
   // ';' has the ASCII code of F1's scan code. F1 opens help until Esc, V and v the table until
@@ -156,6 +195,47 @@ TEST_F(Entry, AGameLeftAloneEndsWhenAllWellsAreBlockedAndTheMenuReturns) {
   EXPECT_EQ(highScoreTable.entries[2].score, 0);
   EXPECT_STREQ(highScoreTable.entries[0].name, "");
   EXPECT_EQ(kit::getVideoMode(), platform::kModeText80x25);
+}
+
+// With high_scores = saved, the program takes the kept table at start and hands the table over
+// after each new entry; with the default it never calls the keeper.
+class RecordingKeeper final : public HighScoreKeeper {
+ public:
+  void restore(HighScoreTable& table) override {
+    ++restored;
+    table.entries[0].score = 777777;  // what an earlier run left
+    table.entries[0].level = 9;
+  }
+  void keep(const HighScoreTable& table) override { kept.push_back(table); }
+  int restored = 0;
+  std::vector<HighScoreTable> kept;
+};
+
+TEST_F(Entry, TheSavedTableIsTakenAtStartAndHandedOverAfterEachEntry) {
+  gametest::LibraryDirectory library;
+  // Put back as it was however the test ends: the keepers below do not outlive it.
+  struct ChoicesBack {
+    PlayerChoices before = playerChoices;
+    ~ChoicesBack() { playerChoices = before; }
+  } choicesBack;
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "session");
+    RecordingKeeper keeper;
+    playerChoices.savedHighScores = saved;
+    playerChoices.highScoreKeeper = &keeper;
+    resetGameGlobals();
+    type({"S", "Enter", "Enter", "Enter", "S", "Enter", "Enter", "Enter", "Q"});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(keeper.restored, saved ? 1 : 0);
+    ASSERT_EQ(keeper.kept.size(), saved ? 2u : 0u);
+    if (saved) {
+      // The earlier run's best stays on top; the two games' results come under it.
+      EXPECT_EQ(keeper.kept[1].entries[0].score, 777777);
+      EXPECT_GT(keeper.kept[0].entries[1].score, 0);
+      EXPECT_GT(keeper.kept[1].entries[2].score, 0);
+    }
+    playerChoices.highScoreKeeper = nullptr;
+  }
 }
 
 }  // namespace

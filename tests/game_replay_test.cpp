@@ -13,9 +13,9 @@
 #include "game/entry.h"
 #include "game/program_reset.h"
 #include "game_test_support.h"
-#include "platform/frame.h"
 #include "platform/keyboard.h"
-#include "platform/png_file.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "screens/high_scores.h"
 
 namespace {
@@ -322,18 +322,6 @@ TEST_F(Replay, QuitBoxIsOnScreenWhileTheAnswerIsAwaited) {
   EXPECT_EQ(runReplay(options, out, error), 0) << error;
   EXPECT_TRUE(boxSeen);
   EXPECT_NE(out.str().find("game over level 1"), std::string::npos);
-}
-
-// Writes tests/golden/bot_game.keys: the keys the bot types in one game from seed 2024.
-TEST_F(Replay, DISABLED_RecordBotGameKeys) {
-  resetGameGlobals();
-  platform::Machine machine;
-  platform::HeadlessBackend backend(2024);
-  BotRecord record;
-  attachBot(backend, 1, &record);
-  runQuiventaOn(machine, backend);
-  resetGameGlobals();
-  std::ofstream(kGoldenDir / "bot_game.keys") << record.script;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "library_fixtures.h"
-#include "platform/frame.h"
+#include "platform/video/frame.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/gamepad.h"
 #include "platform/keyboard.h"
-#include "platform/settings.h"
+#include "platform/gamepad.h"
+#include "platform/sdl/settings.h"
+#include "platform/video/frame.h"
 
 namespace {
 
@@ -44,6 +44,40 @@ TEST(SettingsFile, GoodLinesAreTakenAndBadOnesWarnedAboutAndIgnored) {
   ASSERT_EQ(warnings.size(), 5u);
   EXPECT_NE(warnings[0].find("line 6"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[4].find("just words"), std::string::npos) << warnings[4];
+}
+
+// Each warning names the line, the values the setting takes and the value used instead: the
+// default, or what an earlier good line set.
+TEST(SettingsFile, WarningsNameTheLineTheAllowedValuesAndTheValueUsed) {
+  struct WarningCase {
+    const char* text;
+    const char* warning;
+  };
+  const WarningCase cases[] = {
+      {"volume = 250", "line 1, \"volume = 250\": volume is 0 to 100; using 100"},
+      {"volume = 40\nvolume = -1", "line 2, \"volume = -1\": volume is 0 to 100; using 40"},
+      {"scaling = round", "line 1, \"scaling = round\": scaling is sharp or integer; using sharp"},
+      {"drawing = gpu", "line 1, \"drawing = gpu\": drawing is window or renderer; using window"},
+      {"fullscreen = maybe", "line 1, \"fullscreen = maybe\": fullscreen is yes or no; using no"},
+      {"window_width = 12x",
+       "line 1, \"window_width = 12x\": window_width is 320 to 16384; using 960"},
+      {"\n\nwindow_height = 100",
+       "line 3, \"window_height = 100\": window_height is 200 to 16384; using 720"},
+      {"opening = short",
+       "line 1, \"opening = short\": opening is whole or skippable; using whole"},
+      {"colour = blue",
+       "line 1, \"colour = blue\": not a setting this version knows (scaling, drawing, "
+       "fullscreen, window_width, window_height, volume, opening, record, screenshots, high_scores); ignored"},
+      {"just words",
+       "line 1, \"just words\": not a setting this version knows (scaling, drawing, "
+       "fullscreen, window_width, window_height, volume, opening, record, screenshots, high_scores); ignored"},
+  };
+  for (const WarningCase& c : cases) {
+    std::vector<std::string> warnings;
+    platform::parseSettings(c.text, warnings);
+    ASSERT_EQ(warnings.size(), 1u) << c.text;
+    EXPECT_EQ(warnings[0], c.warning);
+  }
 }
 
 TEST(SettingsFile, TheDefaultTextReadsBackAsTheDefaults) {
@@ -117,9 +151,8 @@ TEST(ScaledFrame, WholeMultiplesThenTheFourByThreeArea) {
       {"320x400 sharp", 320, 400, 960, 720, Scaling::kSharp, {3, 1, {0, 0, 960, 720}}},
       {"640x480 sharp, exact", 640, 480, 640, 480, Scaling::kSharp, {1, 1, {0, 0, 640, 480}}},
       {"text sharp", 640, 400, 1920, 1080, Scaling::kSharp, {2, 2, {240, 0, 1440, 1080}}},
-      // Integer: pixels 1.2 times as tall as wide in 320 x 200, 0.6 in 320 x 400, square in
-      // 640 x 480, as near as whole multiples come.
-      {"320x200 integer", 320, 200, 1000, 500, Scaling::kInteger, {2, 2, {180, 50, 640, 400}}},
+      // Integer: rows repeated whole times, the width from the 4:3 shape (533 = 400 * 4 / 3).
+      {"320x200 integer", 320, 200, 1000, 500, Scaling::kInteger, {1, 2, {233, 50, 533, 400}}},
       {"320x200 integer big",
        320,
        200,
@@ -136,6 +169,30 @@ TEST(ScaledFrame, WholeMultiplesThenTheFourByThreeArea) {
     EXPECT_EQ(platform::scaleFrame(c.width, c.height, c.outputWidth, c.outputHeight, c.scaling),
               c.expected)
         << c.name;
+  }
+}
+
+// Integer scaling in three windows: every row of the picture as tall as the next, the 4:3 shape
+// of the old monitor kept, and the largest such picture that fits.
+TEST(ScaledFrame, IntegerScalingKeepsTheFourByThreeShape) {
+  struct Window {
+    int width, height;
+    int rowsTimes;  // how often each of the 200 rows is repeated
+  };
+  for (const Window window : {Window{960, 720, 3}, Window{1920, 1080, 5}, Window{1280, 1024, 4}}) {
+    const platform::ScaledFrame scaled =
+        platform::scaleFrame(320, 200, window.width, window.height, Scaling::kInteger);
+    const platform::Viewport& target = scaled.target;
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    EXPECT_EQ(scaled.prescaleY, window.rowsTimes);
+    EXPECT_EQ(target.height, 200 * window.rowsTimes);
+    EXPECT_LE(std::abs(target.width * 3 - target.height * 4), 2) << target.width;
+    EXPECT_LE(target.x + target.width, window.width);
+    EXPECT_LE(target.y + target.height, window.height);
+    EXPECT_EQ(target.x, (window.width - target.width) / 2);
+    EXPECT_EQ(target.y, (window.height - target.height) / 2);
+    // Enlarged by whole multiples no wider than the target, then fitted across.
+    EXPECT_EQ(scaled.prescaleX, target.width / 320);
   }
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dom_key.h"
 #include "platform/key_code.h"
 #include "platform/keyboard.h"
+#include "platform/web/dom_key.h"
 
 namespace {
 

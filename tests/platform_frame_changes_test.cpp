@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/frame_changes.h"
+#include "platform/video/frame.h"
+#include "platform/video/frame_changes.h"
 
 namespace {
 

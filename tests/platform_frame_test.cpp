@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/frame.h"
-#include "platform/png_file.h"
 #include "platform/vga.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "files_fixture.h"
-#include "platform/settings.h"
+#include "platform/sdl/settings.h"
 
 namespace {
 
@@ -42,9 +42,7 @@ TEST(SettingsText, ABadLineIsQuotedInPrintableCharactersOnlyAndCutShort) {
     std::vector<std::string> warnings;
     platform::parseSettings("# first\n" + c.line + "\n", warnings);
     ASSERT_EQ(warnings.size(), 1u) << c.what;
-    EXPECT_EQ(warnings[0], "line 2: " + c.quoted +
-                               " is not a setting or value this version knows; it is ignored")
-        << c.what;
+    EXPECT_EQ(warnings[0].substr(0, c.quoted.size() + 10), "line 2, " + c.quoted + ": ") << c.what;
   }
 }
 

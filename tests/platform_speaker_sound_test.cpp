@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "headless_machine_fixture.h"
+#include "platform/audio/speaker_synth.h"
 #include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/speaker.h"
-#include "platform/speaker_synth.h"
 #include "sound/sounds.h"
 #include "sound_analysis.h"
 

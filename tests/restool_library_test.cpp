@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "library/picture_names.h"
 #include "library_fixtures.h"
 #include "mkres/artwork.h"
 #include "res/commands.h"
@@ -11,6 +12,15 @@
 namespace {
 
 using namespace library_test;
+
+// The game's 22 pictures as the library stores them, "A, B, ...".
+std::string allGamePictures() {
+  std::string names;
+  for (const char* name : library::kAllPictures) {
+    names += (names.empty() ? "" : ", ") + resfile::upperCase(name);
+  }
+  return names;
+}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;
@@ -94,6 +104,7 @@ TEST_F(ResToolTest, ListTellsEachEntryAndWhatTheGameWillMakeOfIt) {
           "  10x6 at 3,4  planes 1  bits 8  version 5  palette block yes  never found: the name "
           "has lower-case letters",
       "JUNK           type 1 (PCX)  length 2  not a PCX picture",
+      "missing, of the game's pictures: " + allGamePictures(),
   };
   EXPECT_EQ(lines(out.str()), expected);
 }
@@ -133,6 +144,47 @@ TEST_F(ResToolTest, ExtractFindsWhatTheGameFindsAndWritesNothingElse) {
   EXPECT_NE(err.str().find("the data of CUT.PCX is cut short: 2 of 3 bytes"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path("none.pcx")));
   EXPECT_FALSE(std::filesystem::exists(path("cut.pcx")));
+}
+
+TEST_F(ResToolTest, ListNamesTheGamesPicturesALibraryLacks) {
+  std::vector<resfile::LibraryEntry> entries;
+  for (const char* name : library::kAllPictures) {
+    const std::string stored = resfile::upperCase(name);
+    if (stored == "HELP2.PCX") continue;
+    // Stored in lower case, the game never finds it.
+    entries.push_back(pcxEntry(stored == "HIGHSCRN.PCX" ? "highscrn.pcx" : stored, {0x0A, 5}));
+  }
+  writeFile("l.res", resfile::buildLibrary(entries));
+  ASSERT_EQ(restool::runList(path("l.res"), out, err), 0) << err.str();
+  EXPECT_EQ(lines(out.str()).back(), "missing, of the game's pictures: HELP2.PCX, HIGHSCRN.PCX");
+}
+
+TEST_F(ResToolTest, ExtractAllWritesEveryEntryTheGameCanFindUnderItsName) {
+  const std::vector<uint8_t> first = {0x0A, 1, 2, 3};
+  writeFile("x.res", resfile::buildLibrary(
+                         {pcxEntry("MENUSCRN.PCX", first), pcxEntry("TWIN.PCX", {0x0A, 7}),
+                          pcxEntry("TWIN.PCX", {0x0A, 8}), pcxEntry("../UP.PCX", {0x0A, 9})}));
+  EXPECT_EQ(restool::runExtractAll(path("x.res"), path("all/pictures"), err), 1);
+  EXPECT_EQ(readFile(path("all/pictures/MENUSCRN.PCX")), first);
+  EXPECT_EQ(readFile(path("all/pictures/TWIN.PCX")), (std::vector<uint8_t>{0x0A, 7}));
+  EXPECT_NE(err.str().find("a second entry named TWIN.PCX is left out"), std::string::npos)
+      << err.str();
+  EXPECT_NE(err.str().find("the entry ../UP.PCX is left out: its name is not a plain file name"),
+            std::string::npos)
+      << err.str();
+  EXPECT_FALSE(std::filesystem::exists(path("all/UP.PCX")));
+  int files = 0;
+  for (const auto& found : std::filesystem::directory_iterator(path("all/pictures"))) {
+    ++files;
+    (void)found;
+  }
+  EXPECT_EQ(files, 2);
+
+  // A sound library: everything out, status 0.
+  err.str("");
+  writeFile("y.res", resfile::buildLibrary({pcxEntry("A.PCX", first)}));
+  EXPECT_EQ(restool::runExtractAll(path("y.res"), path("y"), err), 0) << err.str();
+  EXPECT_EQ(readFile(path("y/A.PCX")), first);
 }
 
 }  // namespace

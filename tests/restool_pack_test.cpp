@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "library/picture_names.h"
 #include "library_fixtures.h"
 #include "res/commands.h"
 #include "restool_fixture.h"
@@ -115,7 +117,6 @@ TEST_F(ResToolTest, PackStoresEachPictureUnchangedUnderItsNameInUpperCase) {
                                            writeFile("Mirantek.pcx", splash),
                                            writeFile(longest, corner)};
   ASSERT_EQ(restool::runPack(path("new.res"), inputs, err), 0) << err.str();
-  EXPECT_EQ(err.str(), "");
   EXPECT_EQ(readFile(path("new.res")),
             resfile::buildLibrary({pcxEntry("MENUSCRN.PCX", menu), pcxEntry("MIRANTEK.PCX", splash),
                                    pcxEntry(longest, corner)}));
@@ -164,7 +165,7 @@ TEST_F(ResToolTest, PackRefusesAnOutputThatIsAPictureOrOneOfItsInputs) {
     std::ostringstream said;
     EXPECT_EQ(restool::runPack(c.output, c.inputs, said), 2) << c.what;
     EXPECT_NE(said.str().find(c.message + ": nothing written; the library comes first: "
-                                          "quiventa-res pack OUT.res IN.pcx..."),
+                                          "quiventa-res pack [--strict] OUT.res IN.pcx..."),
               std::string::npos)
         << c.what << ": " << said.str();
     EXPECT_EQ(readFile(c.output), kept) << c.what;
@@ -176,6 +177,56 @@ TEST_F(ResToolTest, PackSaysWhenAPictureCannotBeRead) {
   EXPECT_EQ(restool::runPack(path("new.res"), {path("MISSING.PCX")}, err), 1);
   EXPECT_NE(err.str().find("cannot open " + path("MISSING.PCX")), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(path("new.res")));
+}
+
+// A name the game never shows (a misspelling, say) and the game's pictures left out: warnings,
+// the library still written; with --strict errors, nothing written.
+TEST_F(ResToolTest, PackWarnsAboutNamesTheGameNeverShowsAndPicturesLeftOut) {
+  std::vector<std::string> inputs;
+  for (const char* name : library::kAllPictures) {
+    const std::string stored = resfile::upperCase(name);
+    if (stored == "HELP3.PCX" || stored == "NAMES.PCX") continue;
+    inputs.push_back(writeFile(stored == "HELP2.PCX" ? "HLEP2.PCX" : stored, picture256(8, 4)));
+  }
+  const std::string misspelt = path("HLEP2.PCX");
+  struct Case {
+    bool strict;
+    int status;
+    std::string told;
+  };
+  const Case cases[] = {
+      {false, 0,
+       "quiventa-res: " + misspelt +
+           ": warning: the game never shows a picture named HLEP2.PCX\n"
+           "quiventa-res: warning: " +
+           path("new.res") +
+           " would lack 3 of the game's pictures: NAMES.PCX, HELP2.PCX, HELP3.PCX\n"},
+      {true, 1,
+       "quiventa-res: " + misspelt +
+           ": the game never shows a picture named HLEP2.PCX\n"
+           "quiventa-res: " +
+           path("new.res") +
+           " would lack 3 of the game's pictures: NAMES.PCX, HELP2.PCX, HELP3.PCX\n"
+           "quiventa-res: nothing written to " +
+           path("new.res") + "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strict ? "strict" : "not strict");
+    std::filesystem::remove(path("new.res"));
+    err.str("");
+    EXPECT_EQ(restool::runPack(path("new.res"), inputs, err, c.strict), c.status);
+    EXPECT_EQ(err.str(), c.told);
+    EXPECT_EQ(std::filesystem::exists(path("new.res")), !c.strict);
+  }
+  // Every picture of the game, under the right names: not a word.
+  for (std::string& input : inputs) {
+    if (input == misspelt) input = writeFile("HELP2.PCX", picture256(8, 4));
+  }
+  inputs.push_back(writeFile("HELP3.PCX", picture256(8, 4)));
+  inputs.push_back(writeFile("NAMES.PCX", picture256(8, 4)));
+  err.str("");
+  EXPECT_EQ(restool::runPack(path("new.res"), inputs, err, true), 0);
+  EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

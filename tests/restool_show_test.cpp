@@ -6,7 +6,7 @@
 
 #include "library_fixtures.h"
 #include "platform/default_palette.h"
-#include "platform/frame.h"
+#include "platform/video/frame.h"
 #include "res/commands.h"
 #include "restool_fixture.h"
 

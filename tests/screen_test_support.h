@@ -16,9 +16,9 @@
 #include "library/library_file.h"
 #include "library/show_picture.h"
 #include "platform/backend.h"
-#include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/vga.h"
+#include "platform/video/frame.h"
 #include "rules/game_state.h"
 
 // Helpers for the screens around the game: reference pictures from the build's library and a

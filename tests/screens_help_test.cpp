@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/help.h"
+#include "screens/play_layout.h"
 #include "screens/play_screen.h"
 
 namespace {
@@ -122,6 +125,38 @@ TEST_F(Help, DuringPlayItDrawsOnTheVisiblePageAndPlayStandsStill) {
   EXPECT_TRUE(
       gametest::textShown(platform::machine().vga.visualPage(), 207, 11, "SCORE: 20", 36, 2));
   EXPECT_TRUE(std::equal(dacs_[0].begin(), dacs_[0].end(), platform::machine().vga.dac().begin()));
+}
+
+// Help keeps its palette in force when play goes on, so its palette must agree with the play
+// screen's on every colour play shows: the background, every sprite (tiles of both sets, the
+// markers, the boxes), the two game-over pictures and the texts.
+TEST_F(Help, DuringPlayNoColourOfThePlayScreenChangesAfterHelp) {
+  const platform::Vga sprites =
+      screentest::referencePicture(library::kSpritesPicture, platform::kMode320x200x256);
+  const std::vector<uint8_t> play(sprites.dac().begin(), sprites.dac().end());
+  std::set<uint8_t> shown = {kInfoTextColour};
+  for (const char* name : {library::kPlayBackgroundPicture, library::kSpritesPicture,
+                           library::gameOverPicture(1), library::gameOverPicture(2)}) {
+    const platform::Vga picture = screentest::referencePicture(name, platform::kMode320x200x256, 1);
+    shown.insert(picture.pagePixels(0).begin(), picture.pagePixels(0).end());
+  }
+  ASSERT_GT(shown.size(), 64u);
+  // F1 in play, then Esc on each of the three pages.
+  const std::vector<std::vector<std::string>> leavings = {
+      {"Esc"}, {"Down", "Esc"}, {"Down", "Down", "Esc"}};
+  for (const std::vector<std::string>& keys : leavings) {
+    SCOPED_TRACE(keys.size());
+    platform::machine().vga.writePalette(0, 256, play);
+    pagesShownFor(keys);
+    const auto after = platform::machine().vga.dac();
+    std::string changed;
+    for (const uint8_t index : shown) {
+      if (!std::equal(&play[index * 3], &play[index * 3 + 3], &after[index * 3])) {
+        changed += " " + std::to_string(index);
+      }
+    }
+    EXPECT_EQ(changed, "") << "colours of the play screen changed by help";
+  }
 }
 
 }  // namespace

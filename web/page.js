@@ -1,7 +1,8 @@
 // The page around the game: shows the game's picture in one 4:3 box, the full-screen button, the
 // controls of a touch screen, the name field while the game asks for a name, and what the page
 // says while loading and after the program ends. The game itself draws, listens and plays through
-// its backend (src/platform/web_backend.cpp), which calls the Module hooks below.
+// its backend (src/platform/web/web_backend.cpp, with its JavaScript half in
+// backend_library.js), which calls the Module hooks below.
 "use strict";
 
 const stage = document.getElementById("stage");

@@ -12,7 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "platform/sdl_backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

@@ -35,6 +35,12 @@ bool libraryFileOpens() {
   const int16_t handle = kit::openLibraryFile(kGameLibraryFileName);
   if (handle != 0) {
     kit::closeLibraryFile(handle);
+    // A library that lacks pictures or holds broken ones is told about; the game goes on.
+    const std::string fault = kit::libraryWarning(kGameLibraryFileName);
+    if (!fault.empty()) {
+      std::fprintf(stderr, "quiventa: %s\n", fault.c_str());
+      std::fflush(stderr);
+    }
     return true;
   }
   std::error_code error;

@@ -145,6 +145,7 @@ void endGame() {
   if (qualifiesForHighScores(gameState.score) != 0) {
     enterHighScoreName();
     sortHighScores();
+    keepHighScores();
   }
   showHighScores();
 }

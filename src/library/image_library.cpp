@@ -1,11 +1,16 @@
 #include "library/image_library.h"
 
+#include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <utility>
 
 #include "files/read_file.h"
 #include "library/byte_source.h"
+#include "library/library_checkup.h"
 #include "library/show_picture.h"
 #include "platform/backend.h"
 
@@ -41,6 +46,52 @@ void setLibraryDataDirectory(std::string directory) {
 
 const std::string& libraryDataDirectory() {
   return dataDirectory;
+}
+
+namespace {
+
+// What is wrong with the library at `path`, open as `file`; empty when nothing is.
+std::string libraryFault(const std::filesystem::path& path, std::FILE* file) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return "cannot be read: it is not a file";
+  const uint64_t size = std::filesystem::file_size(path, error);
+  library::FileSource source(file);
+  return library::describeCheckup(library::checkLibrary(source, error ? 0 : size));
+}
+
+}  // namespace
+
+std::string libraryWarning(const char* fileName) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path here = fs::absolute(fileName, error);
+  const fs::path installed =
+      dataDirectory.empty() ? fs::path() : fs::path(dataDirectory) / fileName;
+  const std::string ending = "; the game goes on without what is missing";
+  if (std::FILE* file = std::fopen(fileName, "rb")) {
+    const std::string fault = libraryFault(here, file);
+    std::fclose(file);
+    if (fault.empty()) return {};
+    const std::string before =
+        !installed.empty() && fs::exists(installed, error)
+            ? " (in the current directory, used before " + installed.string() + ")"
+            : "";
+    return "the image library " + here.string() + before + " " + fault + ending;
+  }
+  // A copy here that cannot be opened is passed over for the installed one.
+  const std::string passedOver =
+      errno == ENOENT ? std::string()
+                      : here.string() + " in the current directory cannot be read (" +
+                            std::strerror(errno) + ")";
+  std::FILE* file = installed.empty() ? nullptr : std::fopen(installed.c_str(), "rb");
+  if (file == nullptr) return passedOver;
+  const std::string fault = libraryFault(installed, file);
+  std::fclose(file);
+  if (fault.empty()) {
+    return passedOver.empty() ? passedOver : passedOver + ", so " + installed.string() + " is used";
+  }
+  return (passedOver.empty() ? std::string() : passedOver + "; ") + "the image library " +
+         installed.string() + " " + fault + ending;
 }
 
 int16_t showLibraryPicture(const char* name, int16_t flags, int16_t handle) {

@@ -12,6 +12,10 @@ int16_t openLibraryFile(const char* fileName);
 // Where an installed game keeps its library; empty (the default) for the current directory only.
 void setLibraryDataDirectory(std::string directory);
 const std::string& libraryDataDirectory();
+// What is wrong with the library `fileName` as openLibraryFile would find it, as one line
+// naming its path: a copy in the current directory that cannot be read, pictures of the game it
+// lacks, entries it cannot show. Empty when all is well, or when there is no library at all.
+std::string libraryWarning(const char* fileName);
 // Draws the picture `name` (case ignored) on the active page. Flags bit 0 keeps the palette,
 // bit 1 places the picture's top-left corner at the graphics cursor. 0 shown, -1 rewind failed,
 // -2 no such entry, -3 unsupported entry or data.

@@ -13,6 +13,7 @@
 #include "rules/game_observers.h"
 #include "rules/game_state.h"
 #include "screens/high_score_layout.h"
+#include "screens/player_choices.h"
 
 HighScoreTable highScoreTable;
 
@@ -41,6 +42,15 @@ void initHighScores() {
     entry.name[0] = ' ';
     entry.level = 0;
     entry.score = 0;
+  }
+  if (playerChoices.savedHighScores && playerChoices.highScoreKeeper != nullptr) {
+    playerChoices.highScoreKeeper->restore(highScoreTable);
+  }
+}
+
+void keepHighScores() {
+  if (playerChoices.savedHighScores && playerChoices.highScoreKeeper != nullptr) {
+    playerChoices.highScoreKeeper->keep(highScoreTable);
   }
 }
 

@@ -24,7 +24,10 @@ struct HighScoreTable {
 extern HighScoreTable highScoreTable;
 
 // At start-up: entries 0 to 7 get the name " ", level 0 and score 0; entry 8 stays as it is.
+// Where the player chose to keep the table between runs, the kept one then replaces them.
 void initHighScores();
+// Where the player chose to keep the table between runs, hands it over to be kept.
+void keepHighScores();
 // 1 when `score` is strictly higher than one of the seven shown entries, else 0.
 int16_t qualifiesForHighScores(int32_t score);
 // Asks for the name in the 80x25 text mode and writes entry 8 from it and the game state. The

@@ -91,7 +91,7 @@ check "extract through a link writes the file it names and keeps the link" \
 rm -f out-link.pcx real.pcx
 
 # --- pack with its OUT forgotten
-run_case "pack onto a PCX picture" 2 "MENUSCRN.PCX is a PCX picture, not a library: nothing written; the library comes first: quiventa-res pack OUT.res IN.pcx..." \
+run_case "pack onto a PCX picture" 2 "MENUSCRN.PCX is a PCX picture, not a library: nothing written; the library comes first: quiventa-res pack [--strict] OUT.res IN.pcx..." \
   "$res" pack MENUSCRN.PCX SPRITES.PCX
 run_case "pack onto one of its inputs" 2 "lib.res is also one of the pictures to pack" \
   "$res" pack lib.res MENUSCRN.PCX lib.res

@@ -11,8 +11,10 @@ E2E_AWK="$(cd "$(dirname "$0")/lib" && pwd)"
 run_session <<'SESSION'
 skip_opening
 press_and_await s '^poll ' || exit 1
-# Play has begun: listen until the sequence has ended and a spawn tone has been heard after it.
-for _ in $(seq 300); do
+# Play has begun: listen until the sequence has ended and a spawn tone has been heard after it,
+# for up to a minute (what was heard is shown below if not).
+listening=$SECONDS
+while [ $((SECONDS - listening)) -lt 60 ]; do
   od -An -v -t d2 -w2 "$out/audio.raw" | awk -v rate=48000 -f "$E2E_AWK/speaker_notes.awk" |
     awk -v spawn=1 -f "$E2E_AWK/level_start.awk" && break
   sleep 0.2

@@ -90,6 +90,38 @@ cp good.pcx ABCDEFGHIJ.PCXX
 refused "a name of 14 characters" ABCDEFGHIJ.PCXX \
   "name too long: ABCDEFGHIJ.PCXX has 15 characters; a library entry name holds at most 13"
 
+# --- extract --all, and what list and pack say of a library that lacks the game's pictures
+"$res" extract "$build/quiventa.res" --all every >/dev/null 2>&1
+check "extract --all writes each of the 22 pictures, as extract does one" \
+  "[ \$(ls every | wc -l) -eq 22 ] && cmp -s every/LEVEL07.PCX pictures/LEVEL07.PCX"
+(cd every && rm HELP2.PCX && cp NAMES.PCX NAMS.PCX && "$res" pack ../some.res ./*.PCX 2>../some.err)
+check "pack of a library without HELP2.PCX and with NAMS.PCX warns of both and writes it" \
+  "[ $? -eq 0 ] && [ -s some.res ] && grep -q 'warning: the game never shows a picture named NAMS.PCX' some.err \
+   && grep -q \"would lack 1 of the game's pictures: HELP2.PCX\" some.err"
+(cd every && "$res" pack --strict ../strict.res ./*.PCX 2>/dev/null)
+check "pack --strict refuses them and writes nothing" "[ $? -eq 1 ] && [ ! -e strict.res ]"
+"$res" list some.res >some.list
+check "list names the picture the library lacks" \
+  "[ \"\$(tail -n 1 some.list)\" = \"missing, of the game's pictures: HELP2.PCX\" ]"
+
+# --- ImageMagick's PCX: its true-colour default is refused with the recipe that works
+if [ -x /usr/bin/convert ]; then
+  # 64000 colours: far more than a palette holds.
+  /usr/bin/convert -size 320x200 gradient:red-blue \( -size 200x320 gradient:black-lime -rotate 90 \) \
+    -compose plus -composite art.png
+  /usr/bin/convert art.png RGB.PCX
+  "$res" pack true.res RGB.PCX 2>true.err
+  check "ImageMagick's default PCX is refused with the recipe" \
+    "[ $? -eq 1 ] && grep -qF 'convert IN.png -type Palette -colors 256 OUT.pcx' true.err"
+  /usr/bin/convert art.png -type Palette -colors 256 NAMES.PCX
+  "$res" pack recipe.res NAMES.PCX 2>/dev/null
+  check "the recipe's PCX is packed" "[ $? -eq 0 ] && [ -s recipe.res ]"
+  "$res" show recipe.res NAMES.PCX --mode 320x200 --png recipe.png >recipe.out
+  check "and shown by the game's display" "[ $? -eq 0 ] && [ \"\$(cat recipe.out)\" = 'result 0' ]"
+else
+  echo "skipped: ImageMagick is not installed"
+fi
+
 # --- wrong calls and help
 "$res" --help >help.out 2>&1
 check "--help shows the usage" "[ $? -eq 0 ] && grep -q '^usage: quiventa-res list FILE' help.out"

@@ -132,7 +132,7 @@ Palette playPalette() {
     p.ramp3(ra.first, 8, scale(a, 0.28), a, towardWhite(a, 0.7));
     const Rgb b = kTileHuesB[t - 1];
     const Ramp rb = play::tileShades(1, t);
-    p.ramp3(rb.first, 8, scale(b, 0.15), scale(b, 0.85), towardWhite(b, 0.8));
+    p.ramp3(rb.first, 8, scale(b, 0.7), towardWhite(b, 0.3), towardWhite(b, 0.85));
   }
   p.ramp3(play::kWarm.first, play::kWarm.count, {4, 0, 2}, {46, 6, 4}, {63, 44, 10});
   p.ramp3(play::kCool.first, play::kCool.count, {0, 2, 8}, {6, 24, 44}, {40, 60, 63});
@@ -222,18 +222,16 @@ Picture drawMainScreen() {
   bevel(image, {106, 1, 320, 12}, play::kSteel.at(4), play::kSteel.at(12), 1);
 
   // The next-piece tray: a raised rail with a sunken slot under every box (x 15+25(i-1) .. +17,
-  // y 14..31); the rightmost slot, the next shape to come, gets a gold rim.
+  // y 14..31); the rightmost slot, the next shape to come, gets gold sides. All that sets a slot
+  // apart lies in rows 14..31, which game over blacks out: the rail's top and bottom rows stay
+  // whole lines around the black band, not dashes.
   fillRect(image, {6, 13, 314, 32}, play::kSteel.at(6));
   bevel(image, {6, 13, 314, 32}, play::kSteel.at(11), play::kSteel.at(2), 1);
   for (int i = 1; i <= 12; ++i) {
     const int x = nextPieceX(i);
     fillRect(image, {x, 14, x + 17, 31}, play::kWellInside);
     const bool next = i == 12;
-    for (int k = x - 1; k <= x + 18; ++k) {
-      image.set(k, 13, next ? play::kGold.at(14) : play::kSteel.at(2));
-      image.set(k, 32, next ? play::kGold.at(8) : play::kSteel.at(11));
-    }
-    for (int k = 13; k <= 32; ++k) {
+    for (int k = 14; k <= 31; ++k) {
       image.set(x - 1, k, next ? play::kGold.at(14) : play::kSteel.at(2));
       image.set(x + 18, k, next ? play::kGold.at(8) : play::kSteel.at(11));
     }

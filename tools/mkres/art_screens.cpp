@@ -57,32 +57,59 @@ Palette screenPalette() {
   return p.palette();
 }
 
-BigTextStyle goldTitle(int sx, int sy) {
+// The colours the screens are drawn in. The menu, the high scores and the credits have a
+// palette of their own; the help pages are drawn in the play screen's, since help shown during
+// play leaves its palette in force when play goes on.
+struct Look {
+  Palette palette;
+  uint8_t black;
+  Ramp steel;
+  Ramp backdrop;
+  Ramp gold;
+  Ramp cyan;  // 16 colours
+  Ramp panel;
+  uint8_t white;
+  uint8_t lightText;
+  uint8_t star;
+};
+
+Look screenLook() {
+  return {screenPalette(), screen::kBlack, screen::kSteel, screen::kBackdrop,  screen::kGold,
+          screen::kCyan,   screen::kPanel, screen::kWhite, screen::kLightText, screen::kStar};
+}
+
+Look playLook() {
+  const Ramp lightCool{play::kCool.first + play::kCool.count / 2, play::kCool.count / 2};
+  return {playPalette(), play::kBlack, play::kSteel,        play::kBackdrop,     play::kGold,
+          lightCool,     play::kPanel, play::kSteel.at(15), play::kSteel.at(11), lightCool.at(12)};
+}
+
+BigTextStyle goldTitle(int sx, int sy, const Look& look = screenLook()) {
   BigTextStyle style;
   style.sx = sx;
   style.sy = sy;
-  style.ramp = screen::kGold;
-  style.outline = screen::kBlack;
-  style.shadow = screen::kBackdrop.first;
+  style.ramp = look.gold;
+  style.outline = look.black;
+  style.shadow = look.backdrop.first;
   return style;
 }
 
-void starryBackdrop(IndexedImage& image, uint32_t seed) {
-  verticalGradient(image, {0, 0, image.width - 1, image.height - 1}, screen::kBackdrop, 0.0, 1.0);
+void starryBackdrop(IndexedImage& image, uint32_t seed, const Look& look) {
+  verticalGradient(image, {0, 0, image.width - 1, image.height - 1}, look.backdrop, 0.0, 1.0);
   Scatter scatter(seed);
   for (int i = 0; i < 90; ++i) {
     const int x = scatter.below(image.width);
     const int y = scatter.below(image.height * 2 / 3);
-    image.set(x, y, i % 7 == 0 ? screen::kWhite : screen::kStar);
+    image.set(x, y, i % 7 == 0 ? look.white : look.star);
   }
 }
 
 // A sunken steel panel with a dark inside.
-void panel(IndexedImage& image, Rect rect) {
-  verticalGradient(image, rect, screen::kPanel, 0.1, 0.6);
-  bevel(image, rect, screen::kSteel.at(3), screen::kSteel.at(13), 1);
-  bevel(image, {rect.x0 - 1, rect.y0 - 1, rect.x1 + 1, rect.y1 + 1}, screen::kSteel.at(12),
-        screen::kSteel.at(2), 1);
+void panel(IndexedImage& image, Rect rect, const Look& look = screenLook()) {
+  verticalGradient(image, rect, look.panel, 0.1, 0.6);
+  bevel(image, rect, look.steel.at(3), look.steel.at(13), 1);
+  bevel(image, {rect.x0 - 1, rect.y0 - 1, rect.x1 + 1, rect.y1 + 1}, look.steel.at(12),
+        look.steel.at(2), 1);
 }
 
 // A keyboard key cap with its label.
@@ -105,24 +132,26 @@ void tileColumn(IndexedImage& image, int x, int yTop, int yBottom, int seed) {
   }
 }
 
-Picture screenPicture(const char* name, uint32_t seed) {
-  Picture picture{name, platform::kMode320x200x256, IndexedImage(320, 200, 0), screenPalette()};
-  starryBackdrop(picture.image, seed);
+Picture screenPicture(const char* name, uint32_t seed, const Look& look = screenLook()) {
+  Picture picture{name, platform::kMode320x200x256, IndexedImage(320, 200, 0), look.palette};
+  starryBackdrop(picture.image, seed, look);
   return picture;
 }
 
-void helpFooter(IndexedImage& image) {
-  panel(image, {6, 179, 313, 197});
+// Each line of text in a help page's panels keeps a clear row of the panel's face between it
+// and the frame.
+void helpFooter(IndexedImage& image, const Look& look) {
+  panel(image, kHelpFooter, look);
   const std::string previous = "Up or Page Up: previous page";
   const std::string next = "Down or Page Down: next   Esc: leave";
-  drawText(image, centredX(previous, 160), 180, previous, screen::kLightText);
-  drawText(image, centredX(next, 160), 189, next, screen::kLightText);
+  drawText(image, centredX(previous, 160), kHelpFooter.y0 + 3, previous, look.lightText);
+  drawText(image, centredX(next, 160), kHelpFooter.y0 + 13, next, look.lightText);
 }
 
-void helpHeader(IndexedImage& image, const std::string& title, int page) {
-  drawBigText(image, 10, 4, title, goldTitle(2, 2));
+void helpHeader(IndexedImage& image, const std::string& title, int page, const Look& look) {
+  drawBigText(image, 10, 4, title, goldTitle(2, 2, look));
   const std::string number = std::to_string(page) + "/3";
-  drawText(image, 310 - textWidth(number) - 1, 10, number, screen::kCyan.at(14));
+  drawText(image, 310 - textWidth(number) - 1, 10, number, look.cyan.at(14));
 }
 
 }  // namespace
@@ -149,7 +178,7 @@ Picture drawMenuScreen() {
   const Item items[] = {{"S", 18, "Start a new game"},
                         {"V", 18, "View the high scores"},
                         {"F1", 22, "Help and rules"},
-                        {"Q", 18, "Quit to DOS"}};
+                        {"Q", 18, "Quit"}};
   int y = 70;
   for (const Item& item : items) {
     keyCap(image, 62 + (22 - item.keyWidth), y, item.keyWidth, item.key);
@@ -162,37 +191,44 @@ Picture drawMenuScreen() {
 }
 
 Picture drawHelpPage(int page) {
-  Picture picture = screenPicture(library::helpPicture(page), static_cast<uint32_t>(20 + page));
+  const Look look = playLook();
+  Picture picture =
+      screenPicture(library::helpPicture(page), static_cast<uint32_t>(20 + page), look);
   IndexedImage& image = picture.image;
-  panel(image, {6, 26, 313, 174});
-  helpFooter(image);
+  panel(image, kHelpPanel, look);
+  helpFooter(image, look);
   if (page == 1) {
-    helpHeader(image, "CONTROLS", 1);
-    // Each key, what it does, and the game controller's button for it (cyan, at the right).
+    helpHeader(image, "CONTROLS", 1, look);
+    // Each key, what it does, and the game controller's button for it, under their headings;
+    // the columns keep at least a character's width apart.
     struct Row {
       const char* key;
       const char* action;
       const char* pad;
     };
-    const Row rows[] = {{"F1", "help (these pages)", "Guide"},
-                        {"R", "switch the tile set", "LT"},
-                        {"Z / X", "the well left/right", "LB/RB"},
+    const Row rows[] = {{"F1", "help pages", "Guide"},
+                        {"R", "switch tile look", "LT"},
+                        {"Z / X", "well left/right", "LB/RB"},
                         {"8 or Up", "hurry one row up", "Up"},
                         {"4 or Left", "move left", "Left"},
                         {"6 or Right", "move right", "Right"},
-                        {"5, 2 or Down", "turn a quarter", "B,Dn"},
+                        {"5, 2 or Down", "turn a quarter", "B, Dn"},
                         {"Space", "send to the top", "A"},
                         {"T", "sound on / off", "RT"},
                         {"Esc", "quit the game", "Back"}};
-    int y = 32;
+    drawText(image, kHelpKeyX, 31, "KEY", look.cyan.at(14));
+    drawText(image, kHelpActionX, 31, "DOES", look.cyan.at(14));
+    drawText(image, kHelpPadX, 31, "PAD", look.cyan.at(14));
+    for (int x = kHelpPanel.x0 + 6; x <= kHelpPanel.x1 - 6; ++x) image.set(x, 41, look.gold.at(7));
+    int y = kHelpFirstRowY;
     for (const Row& row : rows) {
-      drawText(image, 12, y, row.key, screen::kGold.at(13));
-      drawText(image, 112, y, row.action, screen::kWhite);
-      drawText(image, 268, y, row.pad, screen::kCyan.at(13));
-      y += 14;
+      drawText(image, kHelpKeyX, y, row.key, look.gold.at(13));
+      drawText(image, kHelpActionX, y, row.action, look.white);
+      drawText(image, kHelpPadX, y, row.pad, look.cyan.at(13));
+      y += kHelpRowStep;
     }
   } else if (page == 2) {
-    helpHeader(image, "THE RULES", 2);
+    helpHeader(image, "THE RULES", 2, look);
     const char* lines[] = {"Pieces rise from the bottom of",    "eight wells and settle from the",
                            "top down. Z and X pick the well",   "your keys act on: the arrow under",
                            "the wells shows which one.",        "",
@@ -201,32 +237,33 @@ Picture drawHelpPage(int page) {
                            "The game ends when all eight",      "wells are blocked, or you quit."};
     int y = 32;
     for (const char* text : lines) {
-      drawText(image, 18, y, text, screen::kWhite);
+      drawText(image, 18, y, text, look.white);
       y += 11;
     }
   } else {
-    helpHeader(image, "SCORING", 3);
+    helpHeader(image, "SCORING", 3, look);
     const std::pair<const char*, const char*> rows[] = {{"Start of a game", "20"},
-                                                        {"Each piece spawned", "30 x level"},
+                                                        {"Each spawn attempt", "30 x level"},
                                                         {"Each full row", "100 x level"},
                                                         {"Each level done", "1000"}};
-    int y = 36;
+    int y = 34;
     for (const auto& [what, points] : rows) {
-      drawText(image, 18, y, what, screen::kWhite);
+      drawText(image, 18, y, what, look.white);
       for (int x = 18 + 8 * static_cast<int>(std::string(what).size()) + 4; x < 200; x += 4) {
-        image.set(x, y + 6, screen::kSteel.at(8));
+        image.set(x, y + 6, look.steel.at(8));
       }
-      drawText(image, 206, y, points, screen::kGold.at(14));
-      y += 16;
+      drawText(image, 206, y, points, look.gold.at(14));
+      y += 14;
     }
     const char* notes[] = {
-        "Ten waves make a level, and every",    "level is faster than the last.",
-        "The best seven scores of this",        "session go in the table.",
-        "Pad: Start plays, L3 table, R3 quits", "Pad Y / X: yes / no to quitting"};
-    y = 100;
+        "Every spawn attempt scores, also one", "that places nothing because no",
+        "well is free. Ten waves of ten",       "attempts make a level, and every",
+        "level is faster than the last.",       "Pad: Start plays, L3 table, R3 quits",
+        "Pad Y / X: yes / no to quitting"};
+    y = 92;
     for (const char* text : notes) {
-      drawText(image, 18, y, text, screen::kCyan.at(13));
-      y += 11;
+      drawText(image, 18, y, text, look.cyan.at(13));
+      y += 10;
     }
   }
   return picture;

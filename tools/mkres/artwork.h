@@ -43,6 +43,16 @@ inline constexpr Ramp kPanel{248, 8};
 
 // The main menu's panel, around the four items.
 inline constexpr Rect kMenuPanel{44, 62, 275, 174};
+// A help page's main panel and the footer under it.
+inline constexpr Rect kHelpPanel{6, 26, 313, 170};
+inline constexpr Rect kHelpFooter{6, 174, 313, 197};
+// Where the columns of help page 1 start (keys, what they do, the controller's buttons), and the
+// top of its first row under the headings; rows come every kHelpRowStep.
+inline constexpr int kHelpKeyX = 14;
+inline constexpr int kHelpActionX = 118;
+inline constexpr int kHelpPadX = 256;
+inline constexpr int kHelpFirstRowY = 45;
+inline constexpr int kHelpRowStep = 12;
 
 Palette playPalette();
 // A 6x6 tile with its top-left at (x, y): set 0 raised glossy blocks, set 1 outlined gems.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "library/picture_names.h"
 #include "files/write_file.h"
+#include "library/picture_names.h"
 #include "mkres/pcx_encoder.h"
 #include "resfile/library_writer.h"
 

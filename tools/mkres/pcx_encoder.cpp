@@ -1,6 +1,6 @@
 #include "mkres/pcx_encoder.h"
 
-#include "platform/frame.h"
+#include "platform/video/frame.h"
 
 namespace mkres {
 

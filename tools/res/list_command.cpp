@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 
 #include "library/library_lookup.h"
 #include "library/pcx_display.h"
 #include "library/pcx_header.h"
 #include "res/commands.h"
+#include "res/game_pictures.h"
 #include "res/library_file.h"
 #include "res/pcx_rules.h"
 
@@ -74,6 +76,7 @@ int runList(const std::string& libraryPath, std::ostream& out, std::ostream& err
   library::FileSource source(file.get());
   // The same walk as the game's lookup: header, data, header, ... to the end of the file.
   uint64_t position = 0;
+  std::set<std::string> found;  // the names the game's lookup can find
   while (position < size) {
     if (size - position < library::kEntryHeaderBytes) {
       err << "quiventa-res: " << libraryPath << ": the last " << size - position
@@ -94,13 +97,19 @@ int runList(const std::string& libraryPath, std::ostream& out, std::ostream& err
                   printableName(header).c_str(), header.type, typeName(header.type), header.length);
     std::string line = text;
     if (data.size() == header.length && header.type == 1) line += describePcx(data);
-    out << line << nameNote(header) << '\n';
+    const std::string note = nameNote(header);
+    out << line << note << '\n';
+    if (note.empty()) found.insert(printableName(header));
     if (data.size() < header.length) {
       err << "quiventa-res: " << libraryPath << ": the data of " << printableName(header)
           << " is cut short: " << data.size() << " of " << header.length << " bytes\n";
       return 1;
     }
     position = dataOffset + header.length;
+  }
+  const std::vector<std::string> missing = missingGamePictures(found);
+  if (!missing.empty()) {
+    out << "missing, of the game's pictures: " << listed(missing) << '\n';
   }
   return 0;
 }

@@ -17,16 +17,20 @@ void usage(std::FILE* to) {
   std::fputs(
       "usage: quiventa-res list FILE\n"
       "       quiventa-res extract FILE NAME OUT.pcx\n"
-      "       quiventa-res pack OUT.res IN.pcx...\n"
+      "       quiventa-res extract FILE --all DIR\n"
+      "       quiventa-res pack [--strict] OUT.res IN.pcx...\n"
       "       quiventa-res show FILE NAME --mode 320x200|320x400|640x480 [--flags N]\n"
       "                         --png OUT.png [--raw OUT.bin]\n"
       "  list     one line per entry: name, type, length; for a PCX picture its size and place,\n"
       "           planes, bits per pixel, version, whether the 256-colour palette block is there\n"
-      "           and any problem that keeps the game from showing it as meant\n"
-      "  extract  the entry's data bytes, unchanged (the name's case does not matter)\n"
+      "           and any problem that keeps the game from showing it as meant; then the game's\n"
+      "           pictures it lacks\n"
+      "  extract  the entry's data bytes, unchanged (the name's case does not matter); with\n"
+      "           --all every entry the game can find, into DIR under its stored name\n"
       "  pack     a library of the pictures, each under its file name in upper case (at most\n"
       "           13 characters); every picture is checked first and nothing is written when\n"
-      "           one is refused\n"
+      "           one is refused; names the game never shows and the game's pictures left out\n"
+      "           are warned about, and with --strict refused\n"
       "  show     the entry on a freshly set screen of the mode, drawn by the game's own display\n"
       "           with the flags (0: the picture's palette, 1: keep the default palette,\n"
       "           2: place at the cursor, 0,0); prints the display's result (0 shown, -1, -2 no\n"
@@ -118,23 +122,31 @@ int run(int argc, char** argv) {
     return 0;
   }
   if (command == "show") return show(argc, argv);
+  // The options that stand in a fixed place: extract's --all and pack's --strict.
+  const bool extractAll = command == "extract" && argc == 5 && std::strcmp(argv[3], "--all") == 0;
+  const bool strict = command == "pack" && argc >= 3 && std::strcmp(argv[2], "--strict") == 0;
   for (int i = 2; i < argc; ++i) {
-    if (!isPlainArgument(argv[i])) return cannotUse(argv[i]);
+    if (!isPlainArgument(argv[i]) && !(extractAll && i == 3) && !(strict && i == 2)) {
+      return cannotUse(argv[i]);
+    }
   }
   const int given = argc - 2;
   if (command == "list") {
     if (given != 1) return wrongCall("list takes one FILE, not " + std::to_string(given));
     return restool::runList(argv[2], std::cout, std::cerr);
   }
+  if (extractAll) return restool::runExtractAll(argv[2], argv[4], std::cerr);
   if (command == "extract") {
     if (given != 3)
-      return wrongCall("extract takes FILE NAME OUT.pcx, not " + std::to_string(given) +
-                       " arguments");
+      return wrongCall("extract takes FILE NAME OUT.pcx or FILE --all DIR, not " +
+                       std::to_string(given) + " arguments");
     return restool::runExtract(argv[2], argv[3], argv[4], std::cerr);
   }
   if (command == "pack") {
-    if (given < 2) return wrongCall("pack takes OUT.res and at least one IN.pcx");
-    return restool::runPack(argv[2], std::vector<std::string>(argv + 3, argv + argc), std::cerr);
+    const int output = strict ? 3 : 2;  // where the output's name stands
+    if (argc < output + 2) return wrongCall("pack takes OUT.res and at least one IN.pcx");
+    return restool::runPack(argv[output], std::vector<std::string>(argv + output + 1, argv + argc),
+                            std::cerr, strict);
   }
   return wrongCall("unknown command \"" + command + "\"");
 }

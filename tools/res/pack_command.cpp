@@ -8,6 +8,7 @@
 #include "files/write_file.h"
 #include "library/pcx_header.h"
 #include "res/commands.h"
+#include "res/game_pictures.h"
 #include "res/library_file.h"
 #include "res/pcx_rules.h"
 #include "resfile/library_writer.h"
@@ -42,10 +43,10 @@ std::string outputRefusal(const std::string& outputPath,
 }  // namespace
 
 int runPack(const std::string& outputPath, const std::vector<std::string>& picturePaths,
-            std::ostream& err) {
+            std::ostream& err, bool strict) {
   if (const std::string refusal = outputRefusal(outputPath, picturePaths); !refusal.empty()) {
     err << "quiventa-res: " << refusal << ": nothing written; the library comes first: "
-        << "quiventa-res pack OUT.res IN.pcx...\n";
+        << "quiventa-res pack [--strict] OUT.res IN.pcx...\n";
     return 2;
   }
   std::vector<resfile::LibraryEntry> entries;
@@ -75,6 +76,15 @@ int runPack(const std::string& outputPath, const std::vector<std::string>& pictu
       refused = true;
       continue;
     }
+    // A picture the game never asks for, or a misspelt one: a warning, or with --strict an error.
+    if (!isGamePicture(name)) {
+      const std::string never = "the game never shows a picture named " + name;
+      if (strict) {
+        refuse(never);
+        continue;
+      }
+      err << "quiventa-res: " << path << ": warning: " << never << '\n';
+    }
     const PictureCheck check = checkPicture(entry.data);
     if (!check.refusal.empty()) {
       refuse(check.refusal);
@@ -83,6 +93,12 @@ int runPack(const std::string& outputPath, const std::vector<std::string>& pictu
     if (!check.warning.empty())
       err << "quiventa-res: " << path << ": warning: " << check.warning << '\n';
     entries.push_back(std::move(entry));
+  }
+  const std::vector<std::string> missing = missingGamePictures(names);
+  if (!missing.empty()) {
+    err << "quiventa-res: " << (strict ? "" : "warning: ") << outputPath << " would lack "
+        << missing.size() << " of the game's pictures: " << listed(missing) << '\n';
+    refused = refused || strict;
   }
   if (refused) {
     err << "quiventa-res: nothing written to " << outputPath << '\n';

@@ -91,6 +91,12 @@ PictureCheck checkPicture(std::span<const uint8_t> file) {
         "unsupported variant: %u plane(s) of %u bit(s) per pixel; the game draws 1 plane of 8 "
         "bits (256 colours) or 4 planes of 1 bit (16 colours)",
         header.planes, header.bitsPerPixel);
+    // Three or four planes of 8 bits are true colour, as ImageMagick writes a PCX by default.
+    if (header.bitsPerPixel == 8 && (header.planes == 3 || header.planes == 4)) {
+      check.refusal +=
+          "; for true colour, \"convert IN.png -type Palette -colors 256 OUT.pcx\" (ImageMagick) "
+          "makes a PCX the game takes";
+    }
     return check;
   }
   if (!header.describesPicture()) {

@@ -3,10 +3,10 @@
 #include "files/write_file.h"
 #include "library/image_library.h"
 #include "platform/backend.h"
-#include "platform/frame.h"
 #include "platform/headless_backend.h"
 #include "platform/kit.h"
-#include "platform/png_file.h"
+#include "platform/video/frame.h"
+#include "platform/video/png_file.h"
 #include "res/commands.h"
 #include "res/library_file.h"
 

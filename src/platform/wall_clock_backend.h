@@ -1,0 +1,66 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/speaker.h"
+#include "platform/video/shown_screen.h"
+
+namespace platform {
+
+// The steps of a backend with a person in front of it, written once for the window (SDL) and the
+// page (web). Emulated time follows a wall clock from the moment the display opens, and a game
+// that falls far behind (a stall, a hidden tab) is not made to catch up. Before time moves on
+// and at every retrace the speaker's new events go to the sound; a retrace then takes what the
+// person did and presents the screen if it changed. How to open, wait, listen, draw and play is
+// the backend's own.
+class WallClockBackend : public Backend {
+ public:
+  using Nanoseconds = std::chrono::nanoseconds;
+
+  bool openDisplay(Machine& machine) final;
+  int64_t calendarSeconds() override;
+  void passTime(Machine& machine, uint64_t cycles) final;
+  void retrace(Machine& machine) final;
+  void awaitKey(Machine& machine) override;
+
+ protected:
+  // Whether the display could be opened (asked once); `machine` is still at its start.
+  virtual bool openScreen(Machine& machine) = 0;
+  // The wall clock, from any fixed origin.
+  virtual Nanoseconds wallNow() const = 0;
+  // Takes the keys and other events that came meanwhile.
+  virtual void pump(Machine& machine) = 0;
+  // Sleeps towards `target` (later than `now`), taking what comes meanwhile; may wake early.
+  virtual void waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) = 0;
+  // Hands the speaker's events since the last call (perhaps none) on to the sound.
+  virtual void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) = 0;
+  // Shows the visible page of `vga`.
+  virtual void show(const Vga& vga) = 0;
+  // Whether the next retrace must show the screen even if it has not changed.
+  virtual bool mustShow() const { return false; }
+  // Time is about to move on, outside the display test.
+  virtual void beforeTimePasses() {}
+  // How far emulated time may run ahead of the wall clock before a wait: a backend whose waits
+  // are dear wakes less often, each wait then sleeping the whole way back to the clock.
+  virtual Nanoseconds runAhead() const { return Nanoseconds(0); }
+
+  bool displayOpen() const { return displayOpen_; }
+  // Where emulated cycle 0 lies on the wall clock, as time is paced now.
+  Nanoseconds wallTimeOfCycleZero() const;
+
+ private:
+  Nanoseconds wallTimeOf(uint64_t cycles) const;
+  void feedSpeaker(Machine& machine);
+
+  bool triedDisplay_ = false;
+  bool displayOpen_ = false;
+  // Emulated cycle `originCycles_` happened at wall time `originWall_`.
+  uint64_t originCycles_ = 0;
+  Nanoseconds originWall_{};
+  ShownScreen shownScreen_;
+};
+
+}  // namespace platform
