@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
-#include "platform/sdl/gamepad.h"
 #include "platform/sdl/settings.h"
 #include "platform/video/frame.h"
 

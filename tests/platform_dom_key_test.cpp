@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/key_code.h"
@@ -68,12 +69,21 @@ TEST(DomKey, BrowserKeysReachTheGameAsThePcKeysOfTheirPlace) {
   }
 }
 
+TEST(DomKey, TheNameFieldTypesEveryPrintableCharacter) {
+  for (int c = ' '; c <= '~'; ++c) {
+    const std::string key(1, static_cast<char>(c));
+    const bool upper = c >= 'A' && c <= 'Z';
+    EXPECT_EQ(typed("", key, upper), (KeyCode{static_cast<uint8_t>(c), 0})) << key;
+  }
+}
+
 TEST(DomKey, KeysThePcLacksTypeNothing) {
   for (std::string_view code : {"F11", "F12", "F13", "F0", "Fx", "MetaLeft", "ShiftLeft",
                                 "AudioVolumeUp", "NumpadDecimal", "Key", "KeyAB", "Digit"}) {
     EXPECT_EQ(typed(code, ""), std::nullopt) << code;
   }
-  EXPECT_EQ(typed("", "é"), std::nullopt);
+  for (std::string_view key : {"é", "\x7f", "\t", "😀"})
+    EXPECT_EQ(typed("", key), std::nullopt) << key;
   EXPECT_EQ(typed("", ""), std::nullopt);
 }
 

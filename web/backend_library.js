@@ -1,69 +1,72 @@
 // The browser side of the web backend (src/platform/web/web_backend.cpp), kept to what it needs:
-// the canvas, a queue of key presses, and an audio queue that Web Audio plays from. Emscripten
-// links it in (--js-library); the page (index.html, page.js) lays the canvas out and adds its
-// buttons.
+// the canvas, a queue of key presses, the game controllers, the tab's visibility, and the audio
+// worklet (speaker_worklet.js) that plays the samples the game synthesises. Emscripten links it
+// in (--js-library); the page (index.html, page.js) shows the picture and adds its buttons and
+// its name field, through the Module hooks called here.
 mergeInto(LibraryManager.library, {
-  // Finds the canvas, starts listening to the keyboard, and starts the audio at the first click
-  // or key (browsers let no page sound before that). 1 when there is a canvas to draw on.
+  // Finds the canvas, starts listening to the keyboard, the pads and the tab's visibility, and
+  // starts the audio at the first click or key (browsers let no page sound before that). 1 when
+  // there is a canvas to draw on.
   web_open_page: function() {
     const canvas = Module.canvas;
     if (!canvas || !canvas.getContext) return 0;
     const page = Module.quiventaPage = {
-      context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0
+      context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0, wake: null
     };
-    // Keys typed on the page or on its on-screen buttons, oldest first.
-    Module.quiventaPress = (code, key, shift, capsLock) => {
-      page.keys.push({code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock});
+    // Keys typed on the page or on its on-screen buttons, oldest first. Paced keys (the name
+    // field's) wait while the game's key buffer is full, so that none is lost. A key wakes the
+    // game from its sleep.
+    Module.quiventaPress = (code, key, shift, capsLock, paced) => {
+      page.keys.push({code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock,
+                      paced: !!paced});
+      if (page.wake) page.wake();
     };
     const startAudio = () => {
-      if (page.audio) {
-        if (page.audio.context.state !== "running") page.audio.context.resume();
+      const audio = page.audio;
+      if (audio) {
+        if (audio.context.state !== "running" && !audio.sleeping) audio.context.resume();
         return;
       }
       const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-      if (!AudioContextClass) return;
-      const context = new AudioContextClass();
-      const bufferSize = 1024;
-      // Samples wait in the queue so that the sound never runs dry between two of the game's
-      // retraces; after running dry it waits until this much is there again.
-      const cushion = bufferSize + Math.round(context.sampleRate * 0.05);
-      const audio = page.audio =
-          {context, chunks: [], offset: 0, queued: 0, cushion, priming: true, peak: 0};
-      const node = context.createScriptProcessor(bufferSize, 0, 1);
-      node.onaudioprocess = (event) => {
-        const out = event.outputBuffer.getChannelData(0);
-        let filled = 0;
-        if (!audio.priming || audio.queued >= audio.cushion) {
-          audio.priming = false;
-          while (filled < out.length && audio.chunks.length > 0) {
-            const chunk = audio.chunks[0];
-            const count = Math.min(chunk.length - audio.offset, out.length - filled);
-            out.set(chunk.subarray(audio.offset, audio.offset + count), filled);
-            filled += count;
-            audio.offset += count;
-            audio.queued -= count;
-            if (audio.offset === chunk.length) {
-              audio.chunks.shift();
-              audio.offset = 0;
-            }
-          }
-        }
-        if (filled < out.length) {
-          out.fill(0, filled);
-          audio.priming = true;
-        }
-      };
-      node.connect(context.destination);
-      audio.node = node;
+      if (!AudioContextClass || !window.AudioWorkletNode) return;
+      // A large buffer at the sound card: the audio thread wakes less often.
+      const context = new AudioContextClass({latencyHint: "playback"});
+      // Samples wait in the worklet's queue so that the sound never runs dry between two of the
+      // game's wake-ups; after running dry it waits until this much is there again.
+      const cushion = 1024 + Math.round(context.sampleRate * 0.05);
+      const started = page.audio = {context, node: null, peak: 0, sleeping: false,
+                                    restingSince: null};
+      context.audioWorklet.addModule("speaker_worklet.js").then(() => {
+        started.node = new AudioWorkletNode(context, "speaker-feed", {
+          numberOfInputs: 0, outputChannelCount: [1], processorOptions: {cushion}
+        });
+        started.node.connect(context.destination);
+      }, (error) => console.info("QUIVENTA plays without sound:", error.message));
       context.resume();
     };
+    // A hidden tab pauses the game and its sound; shown again, both go on from where they were.
+    document.addEventListener("visibilitychange", () => {
+      const audio = page.audio;
+      if (document.hidden) {
+        if (audio) audio.context.suspend();
+        return;
+      }
+      if (audio && audio.node) audio.node.port.postMessage("clear");
+      if (audio && !audio.sleeping) audio.context.resume();
+      if (page.wake) page.wake();
+    });
+    // A pad plugged in before the game started is seen at the page's first look.
+    page.padSeen = !!(navigator.getGamepads && [...navigator.getGamepads()].some((pad) => pad));
+    window.addEventListener("gamepadconnected", () => {
+      page.padSeen = true;
+    });
     window.addEventListener("pointerdown", startAudio, true);
     window.addEventListener("keydown", startAudio, true);
     document.addEventListener("keydown", (event) => {
-      // The browser keeps its shortcuts, and a text field of the page (the name field on a touch
-      // screen) keeps its keys.
+      // The browser keeps its shortcuts (reload with F5, full screen, its tools), and a text
+      // field of the page (the name field) keeps its keys.
       if (event.ctrlKey || event.metaKey || event.altKey) return;
-      if (event.code === "F11" || event.code === "F12") return;
+      if (event.code === "F5" || event.code === "F11" || event.code === "F12") return;
       const focus = document.activeElement;
       if (focus && (focus.tagName === "INPUT" || focus.tagName === "TEXTAREA")) return;
       event.preventDefault();
@@ -73,28 +76,75 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  // The oldest key press not taken yet, its code and key written as C strings. Returns 0 when
-  // none is waiting, else 1 + 2 (Shift held) + 4 (Caps Lock on).
-  web_take_key: function(code, codeSize, key, keySize) {
+  // The oldest key press not taken yet, its code and key written as C strings; `room` is what
+  // the game's key buffer still takes. Returns 0 when none is waiting (or a paced one must
+  // wait), else 1 + 2 (Shift held) + 4 (Caps Lock on).
+  web_take_key: function(code, codeSize, key, keySize, room) {
     const page = Module.quiventaPage;
     if (!page || page.keys.length === 0) return 0;
+    if (page.keys[0].paced && room <= 0) return 0;
     const press = page.keys.shift();
     stringToUTF8(press.code, code, codeSize);
     stringToUTF8(press.key, key, keySize);
     return 1 | (press.shift ? 2 : 0) | (press.capsLock ? 4 : 0);
   },
 
-  // Puts width x height RGBA pixels on the canvas; `border` (0xRRGGBB) is colour 0, shown around
-  // it.
-  web_draw: function(rgba, width, height, border) {
+  // Sleeps `ms` milliseconds, handing the thread to the browser, or less when a key comes or
+  // the tab is shown again. (ASYNCIFY_IMPORTS names it: the game's stack unwinds through it.)
+  web_sleep__deps: ["$Asyncify"],
+  web_sleep: function(ms) {
+    Asyncify.handleSleep((wakeUp) => {
+      const page = Module.quiventaPage;
+      const done = () => {
+        clearTimeout(timer);
+        page.wake = null;
+        wakeUp();
+      };
+      const timer = setTimeout(done, ms);
+      page.wake = done;
+    });
+  },
+
+  web_page_hidden: function() {
+    return document.hidden ? 1 : 0;
+  },
+
+  // The buttons held on the game controllers the browser knows, in its standard layout: bit i
+  // for button i (0 south, 1 east, 2 west, 3 north, 4 and 5 shoulders, 6 and 7 triggers,
+  // 8 back, 9 start, 10 and 11 stick clicks, 12 to 15 up, down, left, right, 16 guide). 0 until
+  // a pad has been seen.
+  web_pad_buttons: function() {
+    const page = Module.quiventaPage;
+    if (!page.padSeen || !navigator.getGamepads) return 0;
+    let held = 0;
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || pad.mapping !== "standard") continue;
+      pad.buttons.forEach((button, i) => {
+        if (i < 17 && (button.pressed || button.value > 0.5)) held |= 1 << i;
+      });
+    }
+    return held;
+  },
+
+  // Puts the parts of a width x height picture that changed on the game's canvas: `count`
+  // parts, each x, y, w, h in `parts`, their RGBA pixels one after the other in `rgba`.
+  // `border` (0xRRGGBB) is colour 0, shown around the picture. The page then shows those parts.
+  web_draw: function(rgba, parts, count, width, height, border) {
     const page = Module.quiventaPage;
     const canvas = Module.canvas;
     if (page.width !== width || page.height !== height) {
       canvas.width = page.width = width;
       canvas.height = page.height = height;
     }
-    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-    page.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    const shown = [];
+    let offset = rgba;
+    for (let i = 0; i < count; ++i) {
+      const [x, y, w, h] = HEAP32.subarray((parts >> 2) + 4 * i, (parts >> 2) + 4 * i + 4);
+      const pixels = new Uint8ClampedArray(HEAPU8.subarray(offset, offset + w * h * 4));
+      page.context.putImageData(new ImageData(pixels, w, h), x, y);
+      offset += w * h * 4;
+      shown.push({x, y, width: w, height: h});
+    }
     const colour = "#" + border.toString(16).padStart(6, "0");
     if (page.border !== colour) {
       page.border = colour;
@@ -104,17 +154,17 @@ mergeInto(LibraryManager.library, {
       page.shownFirstFrame = true;
       if (Module.onFirstFrame) Module.onFirstFrame();
     }
-    if (Module.onFrameShape) Module.onFrameShape(width, height);
+    if (Module.onPicture) Module.onPicture(shown);
   },
 
   // The audio's sample rate once it runs, else 0.
   web_audio_rate: function() {
     const audio = Module.quiventaPage && Module.quiventaPage.audio;
-    return audio && audio.context.state === "running" ? audio.context.sampleRate : 0;
+    return audio && audio.node && audio.context.state === "running" ?
+        audio.context.sampleRate : 0;
   },
 
-  // Queues `count` 16-bit samples for the audio; a queue grown far past its cushion (the tab was
-  // hidden, the audio stalled) loses its oldest samples rather than play them late.
+  // Sends `count` 16-bit samples to the audio worklet's queue, waking the audio if it sleeps.
   web_audio_push: function(samples, count) {
     const audio = Module.quiventaPage.audio;
     const chunk = new Float32Array(count);
@@ -123,13 +173,24 @@ mergeInto(LibraryManager.library, {
       chunk[i] = source[i] / 32768;
       audio.peak = Math.max(audio.peak, Math.abs(source[i]));
     }
-    audio.chunks.push(chunk);
-    audio.queued += count;
-    while (audio.queued > 4 * audio.cushion && audio.chunks.length > 1) {
-      audio.queued -= audio.chunks[0].length - audio.offset;
-      audio.chunks.shift();
-      audio.offset = 0;
+    audio.restingSince = null;
+    if (audio.sleeping) {
+      audio.sleeping = false;
+      if (!document.hidden) audio.context.resume();
     }
+    audio.node.port.postMessage(chunk, [chunk.buffer]);
+  },
+
+  // The speaker rests (silent, the cone still): after a quarter of a second of that the audio
+  // sleeps, since its thread would otherwise wake hundreds of times a second to play nothing.
+  web_audio_rest: function() {
+    const audio = Module.quiventaPage.audio;
+    const now = performance.now();
+    if (audio.restingSince === null) audio.restingSince = now;
+    if (audio.sleeping || now - audio.restingSince < 250) return;
+    audio.sleeping = true;
+    audio.node.port.postMessage("clear");
+    audio.context.suspend();
   },
 
   // Whether the game waits for a key (a menu, a question, the next letter of a name), and how
@@ -138,6 +199,20 @@ mergeInto(LibraryManager.library, {
     const page = Module.quiventaPage;
     page.waitingForKey = beginning !== 0;
     if (beginning) page.keyWaits = (page.keyWaits || 0) + 1;
+  },
+
+  // Whether the game asks for a name, and how many more characters its line takes.
+  web_show_name_asked: function(asked, room) {
+    const page = Module.quiventaPage;
+    page.nameAsked = asked !== 0;
+    page.lineRoom = room;
+    if (Module.onNameAsked) Module.onNameAsked(asked !== 0, room);
+  },
+
+  // A key of the name that did not come from the page's name field (a game controller spells
+  // it): the field shows it too.
+  web_name_typed: function(ascii) {
+    if (Module.onNameTyped) Module.onNameTyped(ascii);
   },
 
   web_program_ended: function(status) {

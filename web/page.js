@@ -1,119 +1,181 @@
-// The page around the game: lays the screen out, the full-screen button, the on-screen keys of a
-// touch screen, and what the page says while loading and after the program ends. The game itself
-// draws, listens and plays through its backend (src/platform/web/web_backend.cpp, with its
-// JavaScript half in backend_library.js).
+// The page around the game: shows the game's picture in one 4:3 box, the full-screen button, the
+// controls of a touch screen, the name field while the game asks for a name, and what the page
+// says while loading and after the program ends. The game itself draws, listens and plays through
+// its backend (src/platform/web/web_backend.cpp, with its JavaScript half in
+// backend_library.js), which calls the Module hooks below.
 "use strict";
 
 const stage = document.getElementById("stage");
-const canvas = document.getElementById("screen");
+const screen = document.getElementById("screen");
 const statusLine = document.getElementById("status");
+const nameField = document.getElementById("name");
 
-// Integer scale factors across and down for a width x height picture in a box of boxWidth x
-// boxHeight device pixels: every mode filled the old monitor's 4:3 screen, so the largest
-// picture whose shape is near 4:3 wins; a box too small for any gets the shape nearest 4:3.
-function integerScale(width, height, boxWidth, boxHeight) {
-  const nearEnough = Math.log(1.25);
-  let best = null;
-  for (let down = 1; down * height <= boxHeight; ++down) {
-    for (let across = 1; across * width <= boxWidth; ++across) {
-      const error = Math.abs(Math.log((width * across) / (height * down) / (4 / 3)));
-      const area = width * across * height * down;
-      const candidate = {across, down, error, area};
-      if (best === null) best = candidate;
-      else if (error <= nearEnough && best.error <= nearEnough) {
-        if (area > best.area) best = candidate;
-      } else if (error < best.error) best = candidate;
-    }
-  }
-  return best;
+// The game draws each picture at its own size on a canvas of its own; the page enlarges it by
+// whole multiples onto the canvas it shows, which the browser then fits smoothly to the 4:3 box:
+// pixels stay square-edged and even, and every video mode fills the same box.
+const picture = document.createElement("canvas");
+// Read back by drawImage for every picture: kept in memory rather than on a graphics card.
+picture.getContext("2d", {willReadFrequently: true});
+const screenContext = screen.getContext("2d", {alpha: false});
+
+// The enlarged picture for `width` x `height` in a box of boxWidth x boxHeight device pixels.
+function enlargedSize(width, height, boxWidth, boxHeight) {
+  const across = Math.max(1, Math.floor(boxWidth / width));
+  const down = Math.max(1, Math.floor(boxHeight / height));
+  return {width: width * across, height: height * down};
 }
 
-function layout() {
-  const fullscreen = document.fullscreenElement === stage;
-  let spaceWidth = window.innerWidth;
-  let spaceHeight = window.innerHeight;
-  if (!fullscreen) {
-    for (const element of document.body.children) {
-      if (element !== stage && element.tagName !== "SCRIPT") spaceHeight -= element.offsetHeight;
-    }
-    spaceHeight -= 8;
-  }
-  const boxWidth = Math.max(64, Math.floor(Math.min(spaceWidth, (spaceHeight * 4) / 3)));
-  const boxHeight = Math.floor((boxWidth * 3) / 4);
-  if (!fullscreen) {
-    stage.style.width = boxWidth + "px";
-    stage.style.height = boxHeight + "px";
-  }
+// Copies the picture (or the parts of it given in its own pixels) onto the shown canvas.
+function showPicture(parts) {
+  if (picture.width === 0 || picture.height === 0) return;
   const ratio = window.devicePixelRatio || 1;
-  const shownWidth = fullscreen ? spaceWidth : boxWidth;
-  const shownHeight = fullscreen ? spaceHeight : boxHeight;
-  const scale = integerScale(canvas.width, canvas.height, shownWidth * ratio, shownHeight * ratio);
-  if (scale) {
-    canvas.style.width = (canvas.width * scale.across) / ratio + "px";
-    canvas.style.height = (canvas.height * scale.down) / ratio + "px";
+  const size = enlargedSize(picture.width, picture.height, screen.clientWidth * ratio,
+                            screen.clientHeight * ratio);
+  if (screen.width !== size.width || screen.height !== size.height) {
+    screen.width = size.width;
+    screen.height = size.height;
+    parts = null;
+  }
+  screenContext.imageSmoothingEnabled = false;
+  const across = size.width / picture.width;
+  const down = size.height / picture.height;
+  if (parts) {
+    for (const part of parts) {
+      screenContext.drawImage(picture, part.x, part.y, part.width, part.height, part.x * across,
+                              part.y * down, part.width * across, part.height * down);
+    }
   } else {
-    // Smaller than the picture itself: shrink it to the box, still 4:3.
-    canvas.style.width = boxWidth + "px";
-    canvas.style.height = boxHeight + "px";
+    screenContext.drawImage(picture, 0, 0, size.width, size.height);
   }
 }
+new ResizeObserver(() => showPicture(null)).observe(screen);
 
-let shownShape = "";
+// The name field, shown while the game reads a name. What the game holds of the name, as typed
+// into the field so far: the field sends only the difference, one Backspace per character taken
+// away, and takes only what the keyboard could type (printable ASCII), at most `nameRoom`.
+let nameAsked = false;
+let nameRoom = 0;
+let typedName = "";
+const press = (code, key, shift, paced) => {
+  if (Module.quiventaPress) Module.quiventaPress(code, key, shift, false, paced);
+};
+function typeableName(text) {
+  let kept = "";
+  for (const character of text) {
+    const point = character.codePointAt(0);
+    if (point >= 32 && point <= 126 && kept.length < nameRoom) kept += character;
+  }
+  return kept;
+}
+function sendName() {
+  const now = typeableName(nameField.value);
+  if (nameField.value !== now) nameField.value = now;
+  let same = 0;
+  while (same < typedName.length && same < now.length && typedName[same] === now[same]) ++same;
+  for (let i = same; i < typedName.length; ++i) press("Backspace", "", false, true);
+  for (const character of now.slice(same)) {
+    press("", character, character !== character.toLowerCase(), true);
+  }
+  typedName = now;
+}
+function showNameField(asked, room) {
+  if (asked === nameAsked) return;
+  nameAsked = asked;
+  nameField.hidden = !nameAsked;
+  if (nameAsked) {
+    nameRoom = room;
+    nameField.maxLength = room;
+    nameField.value = typedName = "";
+    nameField.focus();
+  } else {
+    nameField.blur();
+    stage.focus();
+  }
+}
+nameField.addEventListener("input", () => {
+  if (nameAsked) sendName();
+});
+// Keys typed in the field are the field's: none reaches the game as a key of its own.
+nameField.addEventListener("keydown", (event) => {
+  event.stopPropagation();
+  if (event.key !== "Enter" || !nameAsked) return;
+  event.preventDefault();
+  sendName();
+  press("Enter", "", false, true);
+});
+// While the name is asked, a key typed elsewhere on the page goes to the field.
+window.addEventListener("keydown", (event) => {
+  if (!nameAsked || event.target === nameField) return;
+  if (event.ctrlKey || event.metaKey || event.altKey || /^F\d+$/.test(event.code)) return;
+  event.stopPropagation();
+  nameField.focus();
+}, true);
+
 var Module = {
-  canvas,
+  canvas: picture,
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   onFirstFrame: () => {
     performance.mark("quiventa-first-frame");
     statusLine.hidden = true;
   },
-  onFrameShape: (width, height) => {
-    const shape = width + "x" + height;
-    if (shape === shownShape) return;
-    shownShape = shape;
-    layout();
-  },
+  // A new picture is on the game's canvas; `parts` are what changed ({x, y, width, height}).
+  onPicture: (parts) => showPicture(parts),
   onBorderColour: (colour) => {
     stage.style.background = colour;
+  },
+  // Whether the game asks for a name; its line takes `room` more characters.
+  onNameAsked: (asked, room) => showNameField(asked, room),
+  // A game controller typed `ascii` into the name: the field shows what the game holds.
+  onNameTyped: (ascii) => {
+    if (!nameAsked) return;
+    if (ascii === 8) typedName = typedName.slice(0, -1);
+    else if (ascii >= 32 && ascii <= 126 && typedName.length < nameRoom) {
+      typedName += String.fromCharCode(ascii);
+    }
+    nameField.value = typedName;
   },
   onAbort: (what) => {
     statusLine.textContent = `QUIVENTA could not start: ${what}`;
     statusLine.hidden = false;
   },
   onProgramEnded: () => {
+    showNameField(false, 0);
     statusLine.textContent = "QUIVENTA has ended. Reload the page to play again.";
     statusLine.hidden = false;
-    canvas.hidden = true;
+    screen.hidden = true;
   },
 };
 
-window.addEventListener("resize", layout);
-document.addEventListener("fullscreenchange", layout);
-window.addEventListener("load", () => {
-  layout();
-  stage.focus();
-});
+window.addEventListener("load", () => stage.focus());
 
 document.getElementById("fullscreen").addEventListener("click", () => {
   if (document.fullscreenElement) document.exitFullscreen();
   else if (stage.requestFullscreen) stage.requestFullscreen();
   stage.focus();
 });
-// The game keeps the keyboard: a click anywhere but the name field gives the focus back.
-document.addEventListener("pointerup", (event) => {
-  if (event.target.tagName !== "INPUT") stage.focus();
-});
+// The game keeps the keyboard: a click anywhere gives the focus back to it, or to the name field
+// while a name is asked.
+document.addEventListener("pointerup", () => (nameAsked ? nameField : stage).focus());
 
-// On a touch screen, buttons type the keys; a held button repeats like a held key.
-const touch = document.getElementById("touch");
+// On a touch screen, buttons type the keys; a held button repeats like a held key. While a name
+// is asked, a button's letter goes into the name field and Enter ends the name.
 if (window.matchMedia("(pointer: coarse)").matches || "ontouchstart" in window) {
-  touch.hidden = false;
-  layout();
+  document.body.classList.add("touch");
 }
-for (const button of touch.querySelectorAll("button")) {
+for (const button of document.querySelectorAll(".pad button")) {
   let repeat = null;
-  const press = () => {
-    if (Module.quiventaPress) Module.quiventaPress(button.dataset.code, button.dataset.key || "");
+  const type = () => {
+    const {code, key = ""} = button.dataset;
+    if (!nameAsked) {
+      press(code, key);
+    } else if (code === "Enter") {
+      sendName();
+      press("Enter", "", false, true);
+    } else if (key.length === 1 && nameField.value.length < nameRoom) {
+      nameField.value += key;
+      sendName();
+    }
   };
   const release = () => {
     clearTimeout(repeat);
@@ -122,10 +184,10 @@ for (const button of touch.querySelectorAll("button")) {
   };
   button.addEventListener("pointerdown", (event) => {
     event.preventDefault();
-    press();
+    type();
     release();
     repeat = setTimeout(() => {
-      repeat = setInterval(press, 100);
+      repeat = setInterval(type, 100);
     }, 400);
   });
   for (const end of ["pointerup", "pointercancel", "pointerleave"]) {
@@ -133,26 +195,9 @@ for (const button of touch.querySelectorAll("button")) {
   }
 }
 
-// The name field opens the touch screen's keyboard: what is typed there goes to the game, letter by
-// letter, and a shorter field means Backspace.
-const nameField = document.getElementById("name");
-let typedName = "";
-nameField.addEventListener("input", () => {
-  const now = nameField.value;
-  if (!Module.quiventaPress) return;
-  let same = 0;
-  while (same < typedName.length && same < now.length && typedName[same] === now[same]) ++same;
-  for (let i = same; i < typedName.length; ++i) Module.quiventaPress("Backspace", "");
-  for (const character of now.slice(same)) {
-    Module.quiventaPress("", character, character !== character.toLowerCase());
-  }
-  typedName = now;
-});
-nameField.addEventListener("keydown", (event) => {
-  if (event.key !== "Enter") return;
-  event.preventDefault();
-  if (Module.quiventaPress) Module.quiventaPress("Enter", "");
-  nameField.value = typedName = "";
-  nameField.blur();
-  stage.focus();
-});
+// Installed or not, the page plays offline: its files come from the service worker's cache.
+if ("serviceWorker" in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register("sw.js").catch((error) => {
+    console.info("QUIVENTA will not play offline:", error.message);
+  });
+}

@@ -71,8 +71,11 @@ bool writeAndClose(int fd, std::span<const uint8_t> bytes) {
 }
 
 mode_t usualNewFileMode() {
-  const mode_t mask = ::umask(0);
+  mode_t mask = ::umask(0);
   ::umask(mask);
+  // A mask that takes the owner's own bits is no real one: emscripten's starts at 0777, and
+  // would make every file the browser build's tools write unwritable the next time.
+  if ((mask & 0600) == 0600) mask = 022;
   return 0666 & ~mask;
 }
 

@@ -54,7 +54,7 @@ void WallClockBackend::passTime(Machine& machine, uint64_t cycles) {
   pump(machine);
   for (;;) {
     const Nanoseconds now = wallNow();
-    if (now >= target) {
+    if (now + runAhead() >= target) {
       if (now - target > kMaxLag) {
         originCycles_ = cycles;
         originWall_ = now;

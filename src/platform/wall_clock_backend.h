@@ -43,6 +43,9 @@ class WallClockBackend : public Backend {
   virtual bool mustShow() const { return false; }
   // Time is about to move on, outside the display test.
   virtual void beforeTimePasses() {}
+  // How far emulated time may run ahead of the wall clock before a wait: a backend whose waits
+  // are dear wakes less often, each wait then sleeping the whole way back to the clock.
+  virtual Nanoseconds runAhead() const { return Nanoseconds(0); }
 
   bool displayOpen() const { return displayOpen_; }
   // Where emulated cycle 0 lies on the wall clock, as time is paced now.

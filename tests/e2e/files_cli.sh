@@ -81,6 +81,8 @@ run_case "show's PNG onto a directory" 1 "folder is a directory" \
   "$res" show lib.res MENUSCRN.PCX --mode 320x200 --png folder
 run_case "mkres onto a read-only library" 1 "protected.res is write-protected" "$mkres" protected.res
 run_case "mkres --icon onto a directory" 1 "folder is a directory" "$mkres" --icon folder
+run_case "mkres --icon at a size that is not a multiple of 64" 2 'cannot use argument "100"' \
+  "$mkres" --icon icon.png 100
 run_case "mkres with a PNG folder that cannot be made" 1 "cannot make the folder lib.res/png" \
   "$mkres" new.res --png lib.res/png
 ln -s real.pcx out-link.pcx

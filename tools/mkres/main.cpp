@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,12 +59,13 @@ void usage(std::FILE* to) {
   std::fputs(
       "usage: mkres OUTPUT.res [--png DIR]\n"
       "       mkres --fuzz-seeds DIR\n"
-      "       mkres --icon OUTPUT.png\n"
+      "       mkres --icon OUTPUT.png [SIZE]\n"
       "       mkres --icons DIR\n"
       "Draws every picture of the game into the image library OUTPUT.res; with --png also\n"
       "each picture and a few screens put together from it, as PNG files in DIR; --icon\n"
-      "draws the program's 64 x 64 icon for desktops; --icons draws it at every hicolor size,\n"
-      "as DIR/NxN/apps/quiventa.png for N from 16 to 256.\n",
+      "draws the program's 64 x 64 icon for desktops, or SIZE x SIZE for a SIZE that is a\n"
+      "multiple of 64 (192 and 512 for a web page's installers); --icons draws it at every\n"
+      "hicolor size, as DIR/NxN/apps/quiventa.png for N from 16 to 256.\n",
       to);
 }
 
@@ -105,8 +107,19 @@ int main(int argc, char** argv) {
   }
   std::string error;
   if (argc >= 2 && std::string(argv[1]) == "--icon") {
-    if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--icon");
-    return finish(writeImagePng(mkres::drawIcon(), 1, 1, argv[2], error), error);
+    if (argc < 3 || argc > 4 || !isFileArgument(argv[2]))
+      return wrongCall(argc > 2 ? argv[2] : "--icon");
+    int times = 1;
+    if (argc == 4) {
+      // Whole multiples of the 64 x 64 drawing keep its pixels square-edged.
+      const std::string size = argv[3];
+      const int value = std::atoi(size.c_str());
+      if (size.find_first_not_of("0123456789") != std::string::npos || value < 64 || value > 1024 ||
+          value % 64 != 0)
+        return wrongCall(size);
+      times = value / 64;
+    }
+    return finish(writeImagePng(mkres::drawIcon(), times, times, argv[2], error), error);
   }
   if (argc >= 2 && std::string(argv[1]) == "--icons") {
     if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--icons");

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
-#include "platform/sdl/gamepad.h"
+#include "platform/gamepad.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/settings.h"
 #include "platform/sdl/state_report.h"

@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "platform/gamepad.h"
 #include "platform/keyboard.h"
-#include "platform/sdl/gamepad.h"
 
 namespace platform {
 

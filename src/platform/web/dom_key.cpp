@@ -49,6 +49,30 @@ constexpr NamedKey kKeypadSymbols[] = {{"NumpadAdd", PcKey::kSymbol, '+'},
                                        {"NumpadMultiply", PcKey::kSymbol, '*'},
                                        {"NumpadDivide", PcKey::kSymbol, '/'}};
 
+// The key of a US keyboard that types punctuation `c`, with Shift where it needs it: a name
+// field takes every character a keyboard could type.
+std::optional<KeyPress> pressTyping(char c, KeyPress press) {
+  constexpr std::string_view kPlain = "`-=[]\\;',./";
+  constexpr std::string_view kShifted = "~_+{}|:\"<>?";
+  constexpr std::string_view kShiftedDigits = ")!@#$%^&*(";
+  press.shift = false;
+  if (const std::size_t at = kPlain.find(c); at != std::string_view::npos) {
+    press.key = PcKey::kSymbol;
+    press.which = c;
+  } else if (const std::size_t at = kShifted.find(c); at != std::string_view::npos) {
+    press.key = PcKey::kSymbol;
+    press.which = kPlain[at];
+    press.shift = true;
+  } else if (const std::size_t at = kShiftedDigits.find(c); at != std::string_view::npos) {
+    press.key = PcKey::kDigit;
+    press.which = static_cast<char>('0' + at);
+    press.shift = true;
+  } else {
+    return std::nullopt;
+  }
+  return press;
+}
+
 bool isAsciiLetter(std::string_view text) {
   return text.size() == 1 && std::isalpha(static_cast<unsigned char>(text[0])) != 0;
 }
@@ -77,7 +101,7 @@ std::optional<KeyPress> pressForDomKey(std::string_view code, std::string_view k
       press.key = PcKey::kSpace;
       return press;
     }
-    return std::nullopt;
+    return pressTyping(key[0], press);
   }
   if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
     press.key = PcKey::kLetter;
