@@ -16,7 +16,7 @@
 
 namespace {
 
-// Tokens that go to the waiting reads: every token but "@N:KEY".
+// Tokens that go to the waiting reads: every token but "@N:KEY" ("KEY" and "~F:KEY").
 std::size_t plainTokens(const std::string& script) {
   std::istringstream tokens(script);
   std::string token;
@@ -41,11 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Each waiting read takes the next plain key until none is left, then the run ends.
   platform::Machine machine;
   std::size_t awaited = 0;
+  // A "~F:KEY" token waits until F retraces have passed: each awaitKey then lets one pass. A wait
+  // longer than this is followed no further (the script is then only known to be accepted).
+  constexpr int kMostRetracesFollowed = 4096;
+  int retracesLeft = kMostRetracesFollowed;
   try {
     for (;;) {
       backend.awaitKey(machine);
       const std::optional<platform::KeyCode> key = machine.keys.pop();
-      if (!key || machine.keys.size() != 0) std::abort();
+      if (!key) {
+        if (--retracesLeft == 0) return 0;
+        continue;
+      }
+      if (machine.keys.size() != 0) std::abort();
       if ((key->ascii == 0) == (key->scan == 0)) std::abort();
       ++awaited;
     }
