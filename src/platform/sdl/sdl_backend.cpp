@@ -33,9 +33,9 @@ constexpr uint64_t kQuietDriftCycles = kPitHz * 2 / 1000;
 constexpr uint64_t kMostAheadCycles = kPitHz * 15 / 1000;
 constexpr uint64_t kMostBehindCycles = kPitHz;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// Waits longer than this sleep in the window system's event wait, so that a key or a pad button
-// wakes the game at once; the last stretch to the target sleeps on the clock, for precision.
-constexpr auto kEventWaitMargin = std::chrono::milliseconds(2);
+// Waits longer than this sleep in the window system's event wait, whole milliseconds, so that a
+// key or a pad button wakes the game at once; a shorter one sleeps on the clock.
+constexpr auto kShortestEventWait = std::chrono::milliseconds(1);
 // A trigger counts as pressed past this much of its travel, and as let go below the lower mark.
 constexpr int16_t kTriggerPressed = 16000;
 constexpr int16_t kTriggerReleased = 8000;
@@ -174,11 +174,11 @@ void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
 }
 
 void SdlBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) {
-  if (target - now > kEventWaitMargin) {
-    const auto waitMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(target - now - kEventWaitMargin);
+  if (target - now > kShortestEventWait) {
+    // Rounded up, so that one wake-up gets there.
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(target - now);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count()) + 1) != 0) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count())) != 0) {
       handleEvent(machine, event);
       pump(machine);
     }

@@ -44,6 +44,7 @@ class SdlBackend final : public WallClockBackend {
   void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) override;
   void show(const Vga& vga) override;
   bool mustShow() const override { return windowNeedsPaint_; }
+  bool batchesTime() const override { return true; }
 
   // Empty when the window is open, else why it is not.
   std::string tryOpenDisplay();
