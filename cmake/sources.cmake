@@ -22,7 +22,8 @@ quiventa_folder_sources(QUIVENTA_CORE_SOURCES src/platform src/platform/audio sr
 # Reading and writing the files a user names: the bottom layer of the programs and the tools.
 quiventa_folder_sources(QUIVENTA_FILES_SOURCES src/files)
 # Writing PNG files needs stb, which the game itself does without: a library of its own.
-set(QUIVENTA_PNG_SOURCES ${QUIVENTA_ROOT}/src/platform/video/png_file.cpp)
+set(QUIVENTA_PNG_SOURCES ${QUIVENTA_ROOT}/src/platform/video/png_file.cpp
+                         ${QUIVENTA_ROOT}/src/platform/video/screenshot.cpp)
 list(REMOVE_ITEM QUIVENTA_CORE_SOURCES ${QUIVENTA_PNG_SOURCES})
 
 # The backends with a person in front of them, each in its own folder.
@@ -30,6 +31,9 @@ quiventa_folder_sources(QUIVENTA_SDL_SOURCES src/platform/sdl)
 quiventa_folder_sources(QUIVENTA_WEB_SOURCES src/platform/web)
 # The browser's key table is plain C++: the native tests check it too.
 set(QUIVENTA_DOM_KEY_SOURCES ${QUIVENTA_ROOT}/src/platform/web/dom_key.cpp)
+
+# Starting the game: its command line and its recordings on disk.
+quiventa_folder_sources(QUIVENTA_LAUNCH_SOURCES src/launch)
 
 # The headless harness: recorded replays and the bot.
 quiventa_folder_sources(QUIVENTA_BOT_SOURCES src/bot)

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 src=${1:-src}
 
 # Each folder's height: a folder may include only folders at its height or below.
-declare -A height=([files]=0 [platform]=0 [library]=1 [sound]=1 [rules]=2 [screens]=3 [game]=4 [bot]=5)
+declare -A height=([files]=0 [platform]=0 [library]=1 [sound]=1 [launch]=1 [rules]=2 [screens]=3 [game]=4 [bot]=5)
 # The folders whose upward includes are refused outright.
 checked_upward="files platform library"
 

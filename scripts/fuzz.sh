@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bash scripts/install-deps.sh clang libclang-rt-14-dev cmake ninja-build pkg-config libsdl2-dev \
-  libstb-dev
+  libstb-dev libgif-dev
 
 cmake --preset fuzz -DQUIVENTA_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)"

@@ -7,7 +7,8 @@
 #   bash scripts/test.sh --full   what CI runs: all of that, plus every end-to-end test in both
 #                                 builds (side by side, each on displays of its own), the unit
 #                                 suite repeated and shuffled in one process, each fuzzer for a
-#                                 minute, the benchmarks built, and the browser build's tests.
+#                                 minute, the benchmarks built, the browser build's tests, and
+#                                 the Debian package built and checked.
 # Every phase runs even after one fails; the failures are listed at the end, with each phase's
 # time, and the command fails.
 set -uo pipefail
@@ -18,7 +19,7 @@ case "${1:-}" in
   "") ;;
   --full) mode=full ;;
   -h | --help)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 0
     ;;
   *)
@@ -28,7 +29,7 @@ case "${1:-}" in
 esac
 export QUIVENTA_TEST_MODE=$mode
 
-packages=(g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgtest-dev xvfb xdotool
+packages=(g++ cmake ninja-build pkg-config libsdl2-dev libstb-dev libgif-dev libgtest-dev xvfb xdotool
   x11-utils imagemagick clang-format)
 [ "$mode" = full ] && packages+=(libbenchmark-dev twm openbox clang libclang-rt-14-dev)
 bash scripts/install-deps.sh "${packages[@]}" || exit 1
@@ -105,17 +106,15 @@ if [ "$mode" = quick ]; then
   phase e2e-command-line ctest --test-dir build -L cli -j "$(nproc)" --output-on-failure
   phase e2e-window-smoke ctest --test-dir build -R '^e2e_install_run$' --output-on-failure
 else
-  # Each unit test alone under the sanitizers; two shuffled orders (a fixed seed and a fresh
-  # one), and the whole suite twice in one process: any number of runs may follow each other.
+  # Each unit test alone under the sanitizers; the suite in a fixed shuffled order, and twice
+  # more in one process in fresh shuffled orders: any number of runs may follow each other.
   phase units-sanitizers env $sanitizers ctest --test-dir build-debug -LE e2e -j "$(nproc)" \
     --output-on-failure
   together \
     units-shuffled-fixed "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
       --gtest_random_seed=20261212 --gtest_brief=1" \
-    units-shuffled-fresh "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
-      --gtest_random_seed=0 --gtest_brief=1"
-  phase units-repeated bash -c "cd build-debug && $sanitizers ./quiventa_tests --gtest_repeat=2 \
-    --gtest_brief=1"
+    units-repeated-shuffled "cd build-debug && $sanitizers ./quiventa_tests --gtest_repeat=2 \
+      --gtest_shuffle --gtest_random_seed=0 --gtest_brief=1"
   # The browser build is compiled before the end-to-end sets start, so that its compile does
   # not starve their windows; its checks then run beside them.
   phase build-web bash scripts/web.sh --build-only
@@ -125,6 +124,8 @@ else
     web "bash tests/web/run.sh"
   # Each libFuzzer target for a minute from its seed corpus, two at a time.
   phase fuzz bash scripts/fuzz.sh 60
+  # The Debian package built and checked (lintian, AppStream), and the game run from its files.
+  phase package bash scripts/package.sh
 fi
 
 echo

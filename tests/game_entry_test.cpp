@@ -11,9 +11,9 @@
 
 #include "game/entry.h"
 #include "game/program_reset.h"
-#include "library/library_file.h"
 #include "game_test_support.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "platform/keyboard.h"
 #include "screens/high_scores.h"
 #include "screens/player_choices.h"

@@ -324,16 +324,4 @@ TEST_F(Replay, QuitBoxIsOnScreenWhileTheAnswerIsAwaited) {
   EXPECT_NE(out.str().find("game over level 1"), std::string::npos);
 }
 
-// Writes tests/golden/bot_game.keys: the keys the bot types in one game from seed 2024.
-TEST_F(Replay, DISABLED_RecordBotGameKeys) {
-  resetGameGlobals();
-  platform::Machine machine;
-  platform::HeadlessBackend backend(2024);
-  BotRecord record;
-  attachBot(backend, 1, &record);
-  runQuiventaOn(machine, backend);
-  resetGameGlobals();
-  std::ofstream(kGoldenDir / "bot_game.keys") << record.script;
-}
-
 }  // namespace

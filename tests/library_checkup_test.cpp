@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "library/library_file.h"
 #include "library/image_library.h"
+#include "library/library_file.h"
 #include "library/picture_names.h"
 #include "library_directory.h"
 #include "resfile/library_writer.h"

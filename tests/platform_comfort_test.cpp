@@ -67,10 +67,10 @@ TEST(SettingsFile, WarningsNameTheLineTheAllowedValuesAndTheValueUsed) {
        "line 1, \"opening = short\": opening is whole or skippable; using whole"},
       {"colour = blue",
        "line 1, \"colour = blue\": not a setting this version knows (scaling, drawing, "
-       "fullscreen, window_width, window_height, volume, opening, high_scores); ignored"},
+       "fullscreen, window_width, window_height, volume, opening, record, screenshots, high_scores); ignored"},
       {"just words",
        "line 1, \"just words\": not a setting this version knows (scaling, drawing, "
-       "fullscreen, window_width, window_height, volume, opening, high_scores); ignored"},
+       "fullscreen, window_width, window_height, volume, opening, record, screenshots, high_scores); ignored"},
   };
   for (const WarningCase& c : cases) {
     std::vector<std::string> warnings;

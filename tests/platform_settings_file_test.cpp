@@ -42,8 +42,7 @@ TEST(SettingsText, ABadLineIsQuotedInPrintableCharactersOnlyAndCutShort) {
     std::vector<std::string> warnings;
     platform::parseSettings("# first\n" + c.line + "\n", warnings);
     ASSERT_EQ(warnings.size(), 1u) << c.what;
-    EXPECT_EQ(warnings[0].substr(0, c.quoted.size() + 10), "line 2, " + c.quoted + ": ")
-        << c.what;
+    EXPECT_EQ(warnings[0].substr(0, c.quoted.size() + 10), "line 2, " + c.quoted + ": ") << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "game/entry.h"
 #include "platform/keyboard.h"
 #include "rules/game_state.h"
 #include "rules/rules_trial.h"
@@ -190,4 +191,13 @@ void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record)
     noteKey(*bot->record, key, "");
     return true;
   });
+}
+
+std::string botKeyScript(uint16_t seed, int games) {
+  platform::Machine machine;
+  platform::HeadlessBackend backend(seed);
+  BotRecord record;
+  attachBot(backend, games, &record);
+  runQuiventaOn(machine, backend);
+  return record.script;
 }

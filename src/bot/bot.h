@@ -22,5 +22,9 @@ struct BotRecord {
 // `record`, when given, is filled as it plays and must outlive the run.
 void attachBot(platform::HeadlessBackend& backend, int games, BotRecord* record = nullptr);
 
+// The keys the bot types in `games` games from the 16-bit `seed`, as a key script that replays
+// them: what tests/golden/bot_game.keys holds for one game from seed 2024.
+std::string botKeyScript(uint16_t seed, int games);
+
 // The key the bot would press now for the game as it stands; ascii and scan 0 for none.
 platform::KeyCode botChooseKey();

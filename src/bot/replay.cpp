@@ -1,6 +1,5 @@
 #include "bot/replay.h"
 
-#include <charconv>
 #include <cstring>
 #include <ostream>
 #include <sstream>
@@ -10,10 +9,13 @@
 #include "game/entry.h"
 #include "game/wave_loop.h"
 #include "platform/backend.h"
+#include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/video/frame.h"
 #include "rules/game_state.h"
 #include "rules/wells.h"
 #include "screens/high_scores.h"
+#include "screens/player_choices.h"
 
 namespace {
 
@@ -30,32 +32,14 @@ bool writeFrame(const std::string& path, std::string& error) {
 
 bool typeKeyScript(std::string_view script, platform::HeadlessBackend& backend,
                    std::string& error) {
-  std::istringstream tokens{std::string(script)};
-  std::string token;
-  while (tokens >> token) {
-    std::string_view name = token;
-    uint64_t poll = 0;
-    if (token.size() > 1 && token[0] == '@') {
-      const std::size_t colon = token.find(':');
-      const char* first = token.data() + 1;
-      const char* last = token.data() + (colon == std::string::npos ? token.size() : colon);
-      const std::from_chars_result number = std::from_chars(first, last, poll);
-      if (colon == std::string::npos || number.ptr != last || number.ec != std::errc{} ||
-          poll == 0) {
-        error = "bad key script token \"" + token + "\": expected @N:KEY with N from 1";
-        return false;
-      }
-      name = std::string_view(token).substr(colon + 1);
-    }
-    const std::optional<platform::KeyCode> key = platform::keyCodeFromName(name);
-    if (!key) {
-      error = "bad key script token \"" + token + "\": unknown key";
-      return false;
-    }
-    if (poll > 0) {
-      backend.typeBeforePoll(poll, *key);
+  const std::optional<std::vector<platform::ScriptedKey>> keys =
+      platform::parseKeyScript(script, error);
+  if (!keys) return false;
+  for (const platform::ScriptedKey& key : *keys) {
+    if (key.when == platform::ScriptedKey::When::kBeforePoll) {
+      backend.typeBeforePoll(key.at, key.key);
     } else {
-      backend.typeWhenAwaited(*key);
+      backend.typeWhenAwaited(key.key, key.at);
     }
   }
   return true;
@@ -122,8 +106,14 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
   if (options.trace) gameObservers.highScoresShown = [&] { out << highScoresText(); };
 
   if (options.prepare) options.prepare(backend);
+  playerChoices.skippableOpening = options.skippableOpening;
   const int status = runQuiventaOn(machine, backend).status;
   gameObservers = GameObservers{};
+  playerChoices = PlayerChoices{};
+  if (options.finalFrameHash) {
+    out << "final frame " << platform::frameHashText(platform::visibleFrameHash(machine.vga))
+        << '\n';
+  }
   out.flush();
   if (!framesWritten) return 2;
   for (const FrameRequest& frame : options.frames) {

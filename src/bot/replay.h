@@ -22,6 +22,8 @@ struct ReplayOptions {
   std::string keyScript;
   bool trace = false;  // one line per rising step, and the high-score table each time it is shown
   std::vector<FrameRequest> frames;
+  bool skippableOpening = false;  // the player's choice of opening, as recordings keep it
+  bool finalFrameHash = false;    // "final frame H" once the program ends, H as the state report's
   // For tests: called once the script is typed, before the program starts, and after every
   // rising step's passes (with the step number, after the trace line and the frames).
   std::function<void(platform::HeadlessBackend&)> prepare;
@@ -29,9 +31,10 @@ struct ReplayOptions {
 };
 
 // Types the script's keys on `backend`. Tokens are whitespace-separated: "@N:KEY" is typed just
-// before keyboard poll N (from 1), a plain "KEY" goes, in order, to the next blocking key read.
+// before keyboard poll N (from 1), a plain "KEY" goes, in order, to the next blocking key read,
+// and "~F:KEY" too, once F retraces have passed (as recordings keep a waiting read's moment).
 // KEY is one character or Esc, Space, Enter, Backspace, Tab, Up, Down, Left, Right, PgUp, PgDn,
-// Home, End, F1..F10. False, with a message in `error`, for a token it cannot read.
+// Home, End, Ins, Del, F1..F10. False, with a message in `error`, for a token it cannot read.
 bool typeKeyScript(std::string_view script, platform::HeadlessBackend& backend, std::string& error);
 
 // "step N level L wave W score S active A blocked B" for the game as it stands.

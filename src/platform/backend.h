@@ -35,6 +35,13 @@ class Backend {
     (void)machine;
     (void)poll;
   }
+  // The program has just taken `key` from the buffer: at keyboard poll `poll`, or at a waiting
+  // read when `poll` is 0. What a recording keeps.
+  virtual void keyTaken(Machine& machine, KeyCode key, uint64_t poll) {
+    (void)machine;
+    (void)key;
+    (void)poll;
+  }
 };
 
 // Thrown to end the program cleanly from wherever it is: the window was closed, or a scripted

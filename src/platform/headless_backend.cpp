@@ -11,8 +11,8 @@ void HeadlessBackend::typeAtFrame(uint64_t frame, KeyCode key) {
 void HeadlessBackend::typeBeforePoll(uint64_t poll, KeyCode key) {
   pollKeys_.emplace(poll, key);
 }
-void HeadlessBackend::typeWhenAwaited(KeyCode key) {
-  awaitedKeys_.push_back(key);
+void HeadlessBackend::typeWhenAwaited(KeyCode key, uint64_t notBeforeFrame) {
+  awaitedKeys_.push_back({key, notBeforeFrame});
 }
 
 void HeadlessBackend::drainSpeaker(Machine& machine) {
@@ -54,7 +54,11 @@ void HeadlessBackend::awaitKey(Machine& machine) {
     return;
   }
   if (!awaitedKeys_.empty()) {
-    machine.keys.push(awaitedKeys_.front());
+    if (awaitedKeys_.front().notBeforeFrame > machine.retraces) {
+      advanceToNextRetrace(machine, *this);
+      return;
+    }
+    machine.keys.push(awaitedKeys_.front().key);
     awaitedKeys_.pop_front();
     return;
   }

@@ -23,8 +23,9 @@ class HeadlessBackend final : public Backend {
   void typeAtFrame(uint64_t frame, KeyCode key);    // typed at retrace number `frame` (from 1)
   void typeBeforePoll(uint64_t poll, KeyCode key);  // typed just before keyboard poll `poll`
   // Typed when a blocking read finds the buffer empty, one at a time, in order. Once these and
-  // the timed keys are used up, a blocking read ends the run (ProgramExit with status 0).
-  void typeWhenAwaited(KeyCode key);
+  // the timed keys are used up, a blocking read ends the run (ProgramExit with status 0). With
+  // `notBeforeFrame`, the read first waits, retrace by retrace, until that many have passed.
+  void typeWhenAwaited(KeyCode key, uint64_t notBeforeFrame = 0);
 
   // --- what happened
   uint64_t frames() const { return frames_; }
@@ -66,7 +67,11 @@ class HeadlessBackend final : public Backend {
   std::multimap<uint32_t, KeyCode> tickKeys_;
   std::multimap<uint64_t, KeyCode> frameKeys_;
   std::multimap<uint64_t, KeyCode> pollKeys_;
-  std::deque<KeyCode> awaitedKeys_;
+  struct AwaitedKey {
+    KeyCode key;
+    uint64_t notBeforeFrame = 0;
+  };
+  std::deque<AwaitedKey> awaitedKeys_;
   std::vector<SpeakerEvent> speakerLog_;
   std::function<void(const Machine&, uint64_t)> retraceObserver_;
   std::function<void(Machine&, uint64_t)> pollPlayer_;

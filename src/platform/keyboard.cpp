@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <string>
 
 namespace platform {
 
@@ -110,11 +111,16 @@ std::optional<KeyCode> translateKey(const KeyPress& press, bool numLock) {
   return std::nullopt;
 }
 
+namespace {
+
+struct Named {
+  std::string_view name;
+  KeyCode code;
+};
+
+}  // namespace
+
 std::optional<KeyCode> keyCodeFromName(std::string_view name) {
-  struct Named {
-    std::string_view name;
-    KeyCode code;
-  };
   static constexpr Named kNames[] = {
       {"Esc", {ascii::kEscape, 0}},   {"Space", {ascii::kSpace, 0}},
       {"Enter", {ascii::kEnter, 0}},  {"Backspace", {ascii::kBackspace, 0}},
@@ -122,7 +128,8 @@ std::optional<KeyCode> keyCodeFromName(std::string_view name) {
       {"Down", {0, scan::kDown}},     {"Left", {0, scan::kLeft}},
       {"Right", {0, scan::kRight}},   {"PgUp", {0, scan::kPageUp}},
       {"PgDn", {0, scan::kPageDown}}, {"Home", {0, scan::kHome}},
-      {"End", {0, scan::kEnd}},
+      {"End", {0, scan::kEnd}},       {"Ins", {0, scan::kInsert}},
+      {"Del", {0, scan::kDelete}},
   };
   for (const Named& named : kNames) {
     if (named.name == name) return named.code;
@@ -137,6 +144,25 @@ std::optional<KeyCode> keyCodeFromName(std::string_view name) {
     return KeyCode{0, static_cast<uint8_t>(scan::kF1 + number - 1)};
   }
   if (name.size() == 1 && name[0] > ' ' && name[0] <= '~') return character(name[0]);
+  return std::nullopt;
+}
+
+std::optional<std::string> keyNameOf(KeyCode key) {
+  // A printable character names itself; alone, '@' and '~' are keys, not timed tokens.
+  if (key.scan == 0 && key.ascii > ' ' && key.ascii <= '~') {
+    return std::string(1, static_cast<char>(key.ascii));
+  }
+  static constexpr std::string_view kCandidates[] = {"Esc",  "Space", "Enter", "Backspace", "Tab",
+                                                     "Up",   "Down",  "Left",  "Right",     "PgUp",
+                                                     "PgDn", "Home",  "End",   "Ins",       "Del"};
+  for (std::string_view name : kCandidates) {
+    if (keyCodeFromName(name) == key) return std::string(name);
+  }
+  if (key.ascii == 0 && key.scan >= scan::kF1 && key.scan < scan::kF1 + 10) {
+    std::string name(1, 'F');
+    name += std::to_string(key.scan - scan::kF1 + 1);
+    return name;
+  }
   return std::nullopt;
 }
 

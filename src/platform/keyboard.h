@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/key_code.h"
@@ -61,7 +62,9 @@ struct KeyPress {
 std::optional<KeyCode> translateKey(const KeyPress& press, bool numLock);
 
 // Names of the key-script language: a single character ("S", "y", "4") or one of
-// Esc Space Enter Backspace Tab Up Down Left Right PgUp PgDn Home End F1..F10.
+// Esc Space Enter Backspace Tab Up Down Left Right PgUp PgDn Home End Ins Del F1..F10.
 std::optional<KeyCode> keyCodeFromName(std::string_view name);
+// The name keyCodeFromName reads back as `key`; nothing for a code the language cannot name.
+std::optional<std::string> keyNameOf(KeyCode key);
 
 }  // namespace platform

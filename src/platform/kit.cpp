@@ -100,13 +100,18 @@ void writePalette(int16_t first, int16_t count, std::span<const uint8_t> rgb) {
 KeyCode readKey() {
   platform::Machine& m = machine();
   while (m.keys.empty()) platform::backend().awaitKey(m);
-  return *m.keys.pop();
+  const KeyCode key = *m.keys.pop();
+  platform::backend().keyTaken(m, key, 0);
+  return key;
 }
 
 KeyCode pollKey() {
   platform::Machine& m = machine();
   platform::backend().beforePoll(m, ++m.polls);
-  return m.keys.pop().value_or(KeyCode{});
+  const std::optional<KeyCode> key = m.keys.pop();
+  if (!key) return KeyCode{};
+  platform::backend().keyTaken(m, *key, m.polls);
+  return *key;
 }
 
 void waitForAnyKey() {

@@ -20,7 +20,8 @@ struct Machine {
   Clock clock;
   Speaker speaker;
   PortableRandom random;
-  uint64_t polls = 0;  // keyboard polls made so far
+  uint64_t polls = 0;     // keyboard polls made so far
+  uint64_t retraces = 0;  // vertical retraces begun so far
   // While the console reads a line: how many more characters it takes; 0 otherwise.
   int lineRoom = 0;
   FileTable files;

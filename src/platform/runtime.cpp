@@ -49,7 +49,10 @@ void advanceTo(Machine& machine, Backend& backend, uint64_t cycles) {
     backend.passTime(machine, step);
     machine.clock.advanceTo(step);
     machine.speaker.advance(step);
-    if (step == retraceAt) backend.retrace(machine);
+    if (step == retraceAt) {
+      ++machine.retraces;
+      backend.retrace(machine);
+    }
   }
 }
 

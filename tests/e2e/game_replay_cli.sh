@@ -39,5 +39,62 @@ check "a seed above 65535 is refused" "[ $? -eq 2 ]"
 "$replay" --keys "$work/bad.keys" >/dev/null 2>&1
 check "the seed is required" "[ $? -eq 2 ]"
 
+# The recorded bot game is the bot's own: the tool records it again byte for byte, and a replay
+# of that recording is the golden game.
+"$replay" --seed 2024 --bot-keys "$work/bot.keys"
+check "--bot-keys records the bot's game from seed 2024 as the golden key script" \
+  "[ $? -eq 0 ] && cmp -s '$source/tests/golden/bot_game.keys' '$work/bot.keys'"
+"$replay" --seed 2024 --bot-keys "$work/other.keys" --trace >/dev/null 2>&1
+check "--bot-keys takes nothing but the seed" "[ $? -eq 2 ] && [ ! -e '$work/other.keys' ]"
+
+# fnv1a32 < TEXT: the check a recording's end line gives its body.
+fnv1a32() {
+  local h=2166136261 byte
+  for byte in $(od -An -tu1 -v); do h=$(((h ^ byte) * 16777619 & 0xffffffff)); done
+  printf '%08x\n' "$h"
+}
+# Recordings in place of --seed and --keys; damaged ones and those of other versions refused.
+version=$("$build/quiventa" --version | cut -d' ' -f2)
+{
+  echo "QUIVENTA recording 1 quiventa $version"
+  body=$(printf 'seed 4660\nopening whole\n'; tr -s ' \n' '\n\n' <"$source/tests/golden/quit_resume.keys" | grep .)
+  printf '%s\n' "$body"
+  printf 'end keys %d check %s\n' "$(($(printf '%s\n' "$body" | wc -l) - 2))" \
+    "$(printf '%s\n' "$body" | fnv1a32)"
+} >"$work/game.qvr"
+"$replay" --recording "$work/game.qvr" --trace >"$work/recorded.trace"
+check "a recording replays to the golden trace of its keys" \
+  "[ $? -eq 0 ] && diff -q '$source/tests/golden/quit_resume.trace' '$work/recorded.trace' >/dev/null"
+sed 's/^@100:Esc$/@101:Esc/' "$work/game.qvr" >"$work/damaged.qvr"
+"$replay" --recording "$work/damaged.qvr" >/dev/null 2>"$work/damaged.err"
+check "a damaged recording is refused with its message" \
+  "[ $? -eq 2 ] && grep -q 'damaged' '$work/damaged.err'"
+sed '1s/.*/QUIVENTA recording 2 quiventa 9.0.0/' "$work/game.qvr" >"$work/future.qvr"
+"$replay" --recording "$work/future.qvr" >/dev/null 2>"$work/future.err"
+check "a recording of a future version is refused with its message" \
+  "[ $? -eq 2 ] && grep -q 'newer version' '$work/future.err'"
+"$build/quiventa" --play "$work/future.qvr" >/dev/null 2>"$work/play.err"
+check "the game refuses to play it too, before opening a window" \
+  "[ $? -eq 2 ] && grep -q 'newer version' '$work/play.err'"
+"$replay" --recording "$work/game.qvr" --seed 1 >/dev/null 2>&1
+check "a recording takes no --seed" "[ $? -eq 2 ]"
+
+# The GIF of a replay, and steps it lacks refused without a file left behind.
+"$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" \
+  --gif "$work/game.gif" --from 2 --to 10 --scale 2 >/dev/null
+check "--gif writes an animated GIF at the scale asked" \
+  "[ $? -eq 0 ] && [ \"\$(identify -format '%W x %H\n' '$work/game.gif' | head -n 1)\" = '640 x 400' ] && [ \$(identify '$work/game.gif' | wc -l) -gt 10 ]"
+"$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" --gif "$work/none.gif" \
+  --from 100000 >/dev/null 2>"$work/gif.err"
+check "steps the replay lacks are refused" "[ $? -eq 2 ] && [ ! -e '$work/none.gif' ]"
+
+# The game's command line: usage, version, refusals.
+"$build/quiventa" --help >"$work/help.out"
+check "quiventa --help prints the usage with status 0" "[ $? -eq 0 ] && grep -q -- '--record FILE' '$work/help.out'"
+"$build/quiventa" --bogus >/dev/null 2>"$work/bogus.err"
+check "an unknown option gets the usage and status 2" "[ $? -eq 2 ] && grep -q '^usage: quiventa' '$work/bogus.err'"
+"$build/quiventa" --data "$work" >/dev/null 2>"$work/data.err"
+check "--data without quiventa.res is refused" "[ $? -eq 2 ] && grep -q 'no quiventa.res' '$work/data.err'"
+
 [ "$failed" -eq 0 ] || exit 1
 echo "all passed"

@@ -7,6 +7,7 @@
 #include "files/write_file.h"
 #include "mkres/artwork.h"
 #include "mkres/fuzz_seeds.h"
+#include "mkres/icon_sizes.h"
 #include "mkres/pcx_encoder.h"
 #include "mkres/preview.h"
 #include "platform/video/frame.h"
@@ -22,8 +23,7 @@
 namespace {
 
 // The picture in its own palette, every pixel repeated scaleX times across and scaleY down.
-bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const std::string& path,
-                   std::string& error) {
+platform::Frame frameOf(const mkres::Picture& picture) {
   platform::Frame frame;
   frame.width = picture.image.width;
   frame.height = picture.image.height;
@@ -37,8 +37,13 @@ bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const 
         (static_cast<uint32_t>(platform::dacTo8Bit(picture.palette[index * 3 + 1])) << 8) |
         platform::dacTo8Bit(picture.palette[index * 3 + 2]);
   }
+  return frame;
+}
+
+bool writeImagePng(const mkres::Picture& picture, int scaleX, int scaleY, const std::string& path,
+                   std::string& error) {
   platform::Frame enlarged;
-  platform::enlargeFrame(frame, scaleX, scaleY, enlarged);
+  platform::enlargeFrame(frameOf(picture), scaleX, scaleY, enlarged);
   return platform::writePng(enlarged, path, error);
 }
 
@@ -54,9 +59,11 @@ void usage(std::FILE* to) {
       "usage: mkres OUTPUT.res [--png DIR]\n"
       "       mkres --fuzz-seeds DIR\n"
       "       mkres --icon OUTPUT.png\n"
+      "       mkres --icons DIR\n"
       "Draws every picture of the game into the image library OUTPUT.res; with --png also\n"
       "each picture and a few screens put together from it, as PNG files in DIR; --icon\n"
-      "draws the program's 64 x 64 icon for desktops.\n",
+      "draws the program's 64 x 64 icon for desktops; --icons draws it at every hicolor size,\n"
+      "as DIR/NxN/apps/quiventa.png for N from 16 to 256.\n",
       to);
 }
 
@@ -100,6 +107,19 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string(argv[1]) == "--icon") {
     if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--icon");
     return finish(writeImagePng(mkres::drawIcon(), 1, 1, argv[2], error), error);
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--icons") {
+    if (argc != 3 || !isFileArgument(argv[2])) return wrongCall(argc > 2 ? argv[2] : "--icons");
+    const platform::Frame icon = frameOf(mkres::drawIcon());
+    for (int size : mkres::kIconSizes) {
+      const std::string folder =
+          std::string(argv[2]) + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+      if (!makeFolder(folder, error) ||
+          !platform::writePng(mkres::iconAtSize(icon, size), folder + "/quiventa.png", error)) {
+        return finish(false, error);
+      }
+    }
+    return finish(true, error);
   }
   if (argc >= 2 && std::string(argv[1]) == "--fuzz-seeds") {
     if (argc != 3 || !isFileArgument(argv[2]))

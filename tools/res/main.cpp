@@ -145,9 +145,8 @@ int run(int argc, char** argv) {
   if (command == "pack") {
     const int output = strict ? 3 : 2;  // where the output's name stands
     if (argc < output + 2) return wrongCall("pack takes OUT.res and at least one IN.pcx");
-    return restool::runPack(argv[output],
-                            std::vector<std::string>(argv + output + 1, argv + argc), std::cerr,
-                            strict);
+    return restool::runPack(argv[output], std::vector<std::string>(argv + output + 1, argv + argc),
+                            std::cerr, strict);
   }
   return wrongCall("unknown command \"" + command + "\"");
 }

@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_manager.h"
 #include "platform/video/frame_changes.h"
+#include "platform/video/screenshot.h"
 
 namespace platform {
 
@@ -302,12 +303,31 @@ void SdlBackend::handleKey(Machine& machine, const SDL_Event& event) {
     if (event.key.repeat == 0) setFullscreen(!fullscreen_);
     return;
   }
+  if (sym.sym == SDLK_F12) {
+    // A picture of the screen, never a key for the game.
+    if (event.key.repeat == 0) takeScreenshot();
+    return;
+  }
   const std::optional<KeyPress> press = pressForKey(sym);
   if (!press) return;
   const std::optional<KeyCode> code = translateKey(*press, machine.numLock);
   if (!code) return;
   machine.keys.push(*code);  // typematic repeats arrive as further presses
   report_.keyArrived();
+}
+
+void SdlBackend::takeScreenshot() {
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  std::string error;
+  const std::filesystem::path path = saveScreenshot(frame_, width, height, settings_.scaling,
+                                                    expandHome(settings_.screenshotFolder), error);
+  if (path.empty()) {
+    std::fprintf(stderr, "quiventa: no screenshot: %s\n", error.c_str());
+    return;
+  }
+  report_.screenshotSaved(path.string());
 }
 
 void SdlBackend::setFullscreen(bool on) {

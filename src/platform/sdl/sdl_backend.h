@@ -34,6 +34,8 @@ class SdlBackend final : public WallClockBackend {
 
   void awaitKey(Machine& machine) override;
   void beforePoll(Machine& machine, uint64_t poll) override;
+  // A key taken, typed here or played back from a recording: the next empty read is a new wait.
+  void keyTaken(Machine&, KeyCode, uint64_t) override { report_.keyArrived(); }
 
  private:
   using WallClock = std::chrono::steady_clock;
@@ -56,6 +58,8 @@ class SdlBackend final : public WallClockBackend {
   void handleTrigger(Machine& machine, uint8_t axis, int16_t value);
   void pressPad(Machine& machine, PadButton button);
   void setFullscreen(bool on);
+  // F12: the picture as shown, into the screenshots folder.
+  void takeScreenshot();
   // Puts the window's own pixels (not its frame) at (x, y).
   void placeWindow(int x, int y);
   static void audioCallback(void* self, uint8_t* stream, int bytes);

@@ -113,6 +113,18 @@ constexpr SettingRow kSettingRows[] = {
      [](const Settings& settings) {
        return std::string(settings.skippableOpening ? "skippable" : "whole");
      }},
+    {"record", "yes or no",
+     [](std::string_view value, Settings& settings) {
+       return parseChoice(value, {"yes", true}, {"no", false}, settings.recordEveryGame);
+     },
+     [](const Settings& settings) { return std::string(settings.recordEveryGame ? "yes" : "no"); }},
+    {"screenshots", "a folder",
+     [](std::string_view value, Settings& settings) {
+       if (value.empty()) return false;
+       settings.screenshotFolder = std::string(value);
+       return true;
+     },
+     [](const Settings& settings) { return settings.screenshotFolder; }},
     {"high_scores", "session or saved",
      [](std::string_view value, Settings& settings) {
        return parseChoice(value, {"session", false}, {"saved", true}, settings.savedHighScores);
@@ -218,7 +230,22 @@ std::string defaultSettingsText() {
          "# saved, kept between runs in high_scores.txt in $XDG_DATA_HOME/quiventa (else\n"
          "# ~/.local/share/quiventa). A damaged file is reported, renamed to end in .damaged and\n"
          "# the table starts empty.\n"
-         "high_scores = session\n";
+         "high_scores = session\n"
+         "\n"
+         "# Record every game (yes or no) into the recordings folder ($XDG_DATA_HOME or\n"
+         "# ~/.local/share, then quiventa/recordings), keeping the latest 20.\n"
+         "record = no\n"
+         "\n"
+         "# The folder F12 saves pictures of the screen into.\n"
+         "screenshots = ~/Pictures/quiventa\n";
+}
+
+std::filesystem::path expandHome(std::string_view path) {
+  const char* home = std::getenv("HOME");
+  if (path.starts_with("~/") && home != nullptr && home[0] == '/') {
+    return std::filesystem::path(home) / path.substr(2);
+  }
+  return std::filesystem::path(path);
 }
 
 std::filesystem::path settingsPath() {

@@ -29,7 +29,14 @@ struct Settings {
   bool skippableOpening = false;
   // Beyond the original game, off unless chosen: the high-score table is kept between runs.
   bool savedHighScores = false;
+  // Every game recorded into the recordings folder, the latest 20 kept.
+  bool recordEveryGame = false;
+  // Where F12 saves pictures of the screen; "~/" stands for the home folder.
+  std::string screenshotFolder = "~/Pictures/quiventa";
 };
+
+// `path` with a leading "~/" made the home folder ($HOME); unchanged when HOME is unset.
+std::filesystem::path expandHome(std::string_view path);
 
 // The settings a text holds. A line is "name = value"; '#' starts a comment; a byte-order mark
 // before the first line is skipped; the words of a choice (yes, no, sharp, ...) count in any

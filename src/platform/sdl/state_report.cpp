@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/video/frame.h"
+
 namespace platform {
 
 StateReport StateReport::fromEnvironment() {
@@ -14,6 +16,8 @@ StateReport::StateReport(const std::string& path) {
 }
 
 void StateReport::shown(const Vga& vga) {
+  if (!file_) return;
+  frameHash_ = visibleFrameHash(vga);
   const VideoModeInfo& mode = vga.mode();
   if (mode.number == shownMode_) return;
   shownMode_ = mode.number;
@@ -27,7 +31,7 @@ void StateReport::awaitingKey() {
   waiting_ = true;
   polling_ = false;
   keyCame_ = false;
-  write("wait " + std::to_string(++waits_));
+  write("wait " + std::to_string(++waits_) + " frame " + frameHashText(frameHash_));
 }
 
 void StateReport::polled() {

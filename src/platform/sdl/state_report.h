@@ -13,7 +13,8 @@ namespace platform {
 // that drive the real window: they wait for a screen or a key wait instead of sleeping. Written
 // only when the environment variable QUIVENTA_STATE_FILE names a file; a player never sees it.
 //   "mode 640x480"  a picture in another video mode is on view ("mode text" for 80x25)
-//   "wait N"        the picture on view waits for a key: the program's Nth key wait
+//   "wait N frame H"  the picture on view waits for a key: the program's Nth key wait; H is
+//                   frameHashText of the picture (visibleFrameHash), to compare with a replay
 //   "poll N"        the program polls the keyboard as it plays: the Nth run of polls
 class StateReport {
  public:
@@ -30,6 +31,8 @@ class StateReport {
   void keyArrived() { keyCame_ = true; }
   // The keyboard was polled.
   void polled();
+  // F12 saved a picture of the screen: "screenshot PATH".
+  void screenshotSaved(const std::string& path) { write("screenshot " + path); }
 
  private:
   void write(const std::string& line);
@@ -42,6 +45,7 @@ class StateReport {
   bool waiting_ = false;
   bool polling_ = false;
   bool keyCame_ = false;
+  uint64_t frameHash_ = 0;
   uint64_t waits_ = 0;
   uint64_t pollRuns_ = 0;
 };

@@ -274,4 +274,11 @@ void SharpScaler::scaleArea(const Frame& frame, const ScaledFrame& scaled, const
   }
 }
 
+std::string frameHashText(uint64_t hash) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<std::size_t>(i)] = kDigits[hash & 15];
+  return text;
+}
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/vga.h"
@@ -30,6 +31,8 @@ uint32_t dacColour(const Vga& vga, uint8_t index);
 // FNV-1a over the visible page's indices and the DAC (and the text of the text mode): equal for
 // identical screens.
 uint64_t visibleFrameHash(const Vga& vga);
+// A hash as 16 hexadecimal digits, as the state report and quiventa-replay print it.
+std::string frameHashText(uint64_t hash);
 // FNV-1a over the visible page's indices alone: equal for identical pictures in any palette.
 uint64_t visiblePageHash(const Vga& vga);
 // FNV-1a over any run of palette indices.

@@ -2,8 +2,8 @@
 # Source it, call e2e_setup "$@", then run_session with the session's steps on standard input;
 # they run once the program's window is up and use press, await_state, skip_opening, colours and
 # wait_exit. Nothing here sleeps for a screen: the program writes what it is doing to a state
-# file (QUIVENTA_STATE_FILE: "mode 320x200", "wait N" when it waits for a key, "poll N" when it
-# plays), and the steps wait for the line they need.
+# file (QUIVENTA_STATE_FILE: "mode 320x200", "wait N frame H" when it waits for a key, with the
+# hash of the picture, "poll N" when it plays), and the steps wait for the line they need.
 
 # e2e_setup BINARY BUILD_DIR: a scratch directory, quiet audio to a file, a settings file of its
 # own with the skippable opening (E2E_OPENING=whole keeps it whole), and, for the sanitizer
@@ -69,8 +69,8 @@ run_session() {
   fi
 }
 
-# Inside a session: start the program in the build dir and wait for its window; with E2E_WM set,
-# that window manager first, once it has taken the screen.
+# Inside a session: start the program in the build dir (with the options in E2E_ARGS) and wait
+# for its window; with E2E_WM set, that window manager first, once it has taken the screen.
 start_quiventa() {
   out=$3
   if [ -n "${E2E_WM:-}" ] && [ -z "${wm_pid:-}" ]; then
@@ -81,7 +81,8 @@ start_quiventa() {
   cd "$1" || exit 1
   : >"$out/state"
   seen=0
-  "$2" >"$out/out" 2>"$out/err" &
+  # shellcheck disable=SC2086 # the options are words
+  "$2" ${E2E_ARGS:-} >"$out/out" 2>"$out/err" &
   pid=$!
   window=""
   for _ in $(seq 300); do

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "bot/replay.h"
+
+// Which play screens of a replay go into an animated GIF: those from the end of rising step
+// `fromStep` (the picture --frame gives for that step) to the end of rising step `toStep` (0: the
+// last one), each pixel `scale` x `scale`.
+struct GifRequest {
+  std::string path;
+  uint64_t fromStep = 1;
+  uint64_t toStep = 0;
+  int scale = 1;
+};
+
+// Runs the replay as runReplay does, writing the GIF on the way; the frames written are counted
+// in `framesWritten`. Status 2, with a message in `error`, when the GIF cannot be made.
+int runReplayWithGif(ReplayOptions options, const GifRequest& gif, std::ostream& out,
+                     std::string& error, int* framesWritten = nullptr);
