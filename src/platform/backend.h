@@ -20,6 +20,12 @@ class Backend {
   // sleeps until the wall clock gets there, handling window events; the headless one types the
   // scripted keys due by then.
   virtual void passTime(Machine& machine, uint64_t cycles) = 0;
+  // Time is about to move on to `cycles` through passTime and retrace, and the game does nothing
+  // meanwhile (it neither polls nor draws) until it gets there.
+  virtual void beginStretch(Machine& machine, uint64_t cycles) {
+    (void)machine;
+    (void)cycles;
+  }
   // A vertical retrace has begun: the visible page is what the monitor shows from now on.
   virtual void retrace(Machine& machine) = 0;
   // A blocking key read found the buffer empty. Returns once time has moved on or a key came.

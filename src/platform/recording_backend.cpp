@@ -55,7 +55,13 @@ void PlaybackBackend::awaitKey(Machine& machine) {
     return;
   }
   const std::size_t kept = machine.keys.size();
-  inner_.awaitKey(machine);
+  if (key != nullptr && key->when == ScriptedKey::When::kWaitingRead) {
+    // The key is due at a retrace count: step to it retrace by retrace, which a backend that
+    // sleeps until something happens (the window) would overshoot.
+    advanceToNextRetrace(machine, inner_);
+  } else {
+    inner_.awaitKey(machine);
+  }
   refusePlayerKeys(machine, kept);
 }
 

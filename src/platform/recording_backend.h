@@ -15,6 +15,9 @@ class ForwardingBackend : public Backend {
 
   bool openDisplay(Machine& machine) override { return inner_.openDisplay(machine); }
   int64_t calendarSeconds() override { return inner_.calendarSeconds(); }
+  void beginStretch(Machine& machine, uint64_t cycles) override {
+    inner_.beginStretch(machine, cycles);
+  }
   void passTime(Machine& machine, uint64_t cycles) override { inner_.passTime(machine, cycles); }
   void retrace(Machine& machine) override { inner_.retrace(machine); }
   void awaitKey(Machine& machine) override { inner_.awaitKey(machine); }

@@ -41,6 +41,7 @@ AttachedMachine::~AttachedMachine() {
 }
 
 void advanceTo(Machine& machine, Backend& backend, uint64_t cycles) {
+  if (machine.clock.now() < cycles) backend.beginStretch(machine, cycles);
   while (machine.clock.now() < cycles) {
     const uint64_t now = machine.clock.now();
     const uint64_t retraceAt = Clock::nextRetraceAfter(now, machine.vga.mode().linesPerFrame);

@@ -1,5 +1,6 @@
 #include "platform/wall_clock_backend.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/clock.h"
@@ -11,6 +12,8 @@ namespace {
 // A game that falls further behind the wall clock than this is not made to catch up.
 constexpr auto kMaxLag = std::chrono::milliseconds(100);
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
+// A game waiting for a key with nothing to show sleeps at most this long at a time.
+constexpr auto kLongestKeyWait = std::chrono::seconds(1);
 
 }  // namespace
 
@@ -41,14 +44,42 @@ WallClockBackend::Nanoseconds WallClockBackend::wallTimeOfCycleZero() const {
                                           kNanosecondsPerSecond / kPitHz));
 }
 
+uint64_t WallClockBackend::cyclesAt(Nanoseconds wall) const {
+  if (wall <= originWall_) return originCycles_;
+  return originCycles_ +
+         static_cast<uint64_t>(static_cast<unsigned __int128>((wall - originWall_).count()) *
+                               kPitHz / kNanosecondsPerSecond);
+}
+
 void WallClockBackend::feedSpeaker(Machine& machine) {
   playSpeaker(machine, machine.speaker.takeEvents());
+}
+
+void WallClockBackend::beginStretch(Machine&, uint64_t cycles) {
+  stretchEnd_ = cycles;
+}
+
+bool WallClockBackend::mustMeet(Machine& machine, uint64_t cycles) {
+  const bool retrace =
+      cycles == Clock::nextRetraceAfter(machine.clock.now(), machine.vga.mode().linesPerFrame);
+  if (retrace) {
+    // Nothing changes the screen between here and the retrace: look at it once, now.
+    lookedAtRetrace_ = cycles;
+    retraceShowsNew_ = shownScreen_.changedTo(machine.vga);
+    if (retraceShowsNew_ || mustShow()) return true;
+  }
+  return cycles >= stretchEnd_;
 }
 
 void WallClockBackend::passTime(Machine& machine, uint64_t cycles) {
   feedSpeaker(machine);
   if (!displayOpen_) return;
+  if (batchesTime() && !mustMeet(machine, cycles)) return;
   beforeTimePasses();
+  meet(machine, cycles);
+}
+
+void WallClockBackend::meet(Machine& machine, uint64_t cycles) {
   // Targets follow one fixed origin, so a late wake-up is made up at the next one.
   const Nanoseconds target = wallTimeOf(cycles);
   pump(machine);
@@ -68,14 +99,39 @@ void WallClockBackend::passTime(Machine& machine, uint64_t cycles) {
 void WallClockBackend::retrace(Machine& machine) {
   feedSpeaker(machine);
   if (!displayOpen_) return;
-  pump(machine);
-  // Evaluated first: the screen is remembered at every retrace.
-  const bool changed = shownScreen_.changedTo(machine.vga);
+  bool changed = false;
+  if (batchesTime() && lookedAtRetrace_ == machine.clock.now()) {
+    changed = retraceShowsNew_;  // the keys were taken while waiting for the wall clock
+  } else {
+    pump(machine);
+    // Evaluated first: the screen is remembered at every retrace.
+    changed = shownScreen_.changedTo(machine.vga);
+  }
   if (changed || mustShow()) show(machine.vga);
 }
 
 void WallClockBackend::awaitKey(Machine& machine) {
-  advanceToNextRetrace(machine, *this);
+  if (!batchesTime() || !displayOpen_ || mustShow() || shownScreen_.wouldChange(machine.vga)) {
+    advanceToNextRetrace(machine, *this);
+    return;
+  }
+  // The game draws nothing until a key comes, so the retraces meanwhile show nothing new: sleep
+  // until something happens (an event, the speaker's next change) and catch up to that moment,
+  // ending at the retrace a retrace-by-retrace wait would have ended at.
+  const Nanoseconds now = wallNow();
+  Nanoseconds until = now + kLongestKeyWait;
+  if (const uint64_t change = machine.speaker.nextChange(); change != Speaker::kIdle) {
+    until = std::min(until, wallTimeOf(change));
+  }
+  if (until > now) waitTowards(machine, until, now);
+  // The first retrace not before the wall clock: where waiting retrace by retrace would stop.
+  const Nanoseconds woke = wallNow();
+  const int lines = machine.vga.mode().linesPerFrame;
+  const uint64_t reached = cyclesAt(woke);
+  uint64_t retrace =
+      Clock::nextRetraceAfter(std::max(machine.clock.now(), reached > 0 ? reached - 1 : 0), lines);
+  while (wallTimeOf(retrace) < woke) retrace = Clock::nextRetraceAfter(retrace, lines);
+  advanceTo(machine, *this, retrace);
 }
 
 }  // namespace platform

@@ -16,12 +16,20 @@ namespace platform {
 // and at every retrace the speaker's new events go to the sound; a retrace then takes what the
 // person did and presents the screen if it changed. How to open, wait, listen, draw and play is
 // the backend's own.
+//
+// A backend that batches time wakes only for what a person can notice. While the game waits
+// (a stretch of time in which it neither polls nor draws) emulated time runs ahead of the wall
+// clock, handing the speaker's events on early, and meets the wall clock only at a retrace that
+// shows something new and at the end of the stretch, where the game acts again. Polls thus
+// happen on time and find the keys that came by then; a game waiting for a key with nothing new
+// on the screen sleeps until something happens and then catches up to that moment.
 class WallClockBackend : public Backend {
  public:
   using Nanoseconds = std::chrono::nanoseconds;
 
   bool openDisplay(Machine& machine) final;
   int64_t calendarSeconds() override;
+  void beginStretch(Machine& machine, uint64_t cycles) final;
   void passTime(Machine& machine, uint64_t cycles) final;
   void retrace(Machine& machine) final;
   void awaitKey(Machine& machine) override;
@@ -46,6 +54,8 @@ class WallClockBackend : public Backend {
   // How far emulated time may run ahead of the wall clock before a wait: a backend whose waits
   // are dear wakes less often, each wait then sleeping the whole way back to the clock.
   virtual Nanoseconds runAhead() const { return Nanoseconds(0); }
+  // Whether time runs in batches between what a person can notice (see above).
+  virtual bool batchesTime() const { return false; }
 
   bool displayOpen() const { return displayOpen_; }
   // Where emulated cycle 0 lies on the wall clock, as time is paced now.
@@ -53,7 +63,13 @@ class WallClockBackend : public Backend {
 
  private:
   Nanoseconds wallTimeOf(uint64_t cycles) const;
+  // The emulated cycle at wall time `wall`, as time is paced now.
+  uint64_t cyclesAt(Nanoseconds wall) const;
   void feedSpeaker(Machine& machine);
+  // Whether time must wait for the wall clock before moving on to `cycles`.
+  bool mustMeet(Machine& machine, uint64_t cycles);
+  // Waits until the wall clock gets to `cycles`, taking what the person does meanwhile.
+  void meet(Machine& machine, uint64_t cycles);
 
   bool triedDisplay_ = false;
   bool displayOpen_ = false;
@@ -61,6 +77,11 @@ class WallClockBackend : public Backend {
   uint64_t originCycles_ = 0;
   Nanoseconds originWall_{};
   ShownScreen shownScreen_;
+  // Batching: where the stretch the game waits through ends, and whether the retrace at
+  // `lookedAtRetrace_` shows something new (looked at before time moves on to it).
+  uint64_t stretchEnd_ = 0;
+  uint64_t lookedAtRetrace_ = 0;
+  bool retraceShowsNew_ = false;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -34,9 +35,12 @@ constexpr uint64_t kQuietDriftCycles = kPitHz * 2 / 1000;
 constexpr uint64_t kMostAheadCycles = kPitHz * 15 / 1000;
 constexpr uint64_t kMostBehindCycles = kPitHz;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// Waits longer than this sleep in the window system's event wait, so that a key or a pad button
-// wakes the game at once; the last stretch to the target sleeps on the clock, for precision.
-constexpr auto kEventWaitMargin = std::chrono::milliseconds(2);
+// The speaker rests this long before the device is paused, so that the gaps between the notes
+// of a tune do not pause it.
+constexpr auto kRestBeforePause = std::chrono::milliseconds(250);
+// Waits longer than this sleep in the window system's event wait, whole milliseconds, so that a
+// key or a pad button wakes the game at once; a shorter one sleeps on the clock.
+constexpr auto kShortestEventWait = std::chrono::milliseconds(1);
 // A trigger counts as pressed past this much of its travel, and as let go below the lower mark.
 constexpr int16_t kTriggerPressed = 16000;
 constexpr int16_t kTriggerReleased = 8000;
@@ -169,17 +173,46 @@ void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
   if (synth_ == nullptr) return;
   // Where the audio thread finds the game's clock: the wall time of cycle 0.
   cycleZeroWallNs_.store(wallTimeOfCycleZero().count());
-  if (events.empty()) return;
-  std::lock_guard lock(audioMutex_);
-  synth_->add(events);
+  if (!events.empty()) {
+    std::lock_guard lock(audioMutex_);
+    synth_->add(events);
+  }
+  restAudio(!events.empty());
+}
+
+void SdlBackend::restAudio(bool newEvents) {
+  if (newEvents) {
+    restingSince_.reset();
+    // The synthesiser rested all along; the first buffer moves it to the game's clock, just as
+    // it would have while rendering silence, so the sound is the same to the sample.
+    if (audioPaused_) SDL_PauseAudioDevice(audioDevice_, 0);
+    audioPaused_ = false;
+    return;
+  }
+  if (audioPaused_) return;
+  bool resting = false;
+  {
+    std::lock_guard lock(audioMutex_);
+    resting = synth_->queued() == 0 && synth_->restingUntil(std::numeric_limits<uint64_t>::max());
+  }
+  if (!resting) {
+    restingSince_.reset();
+    return;
+  }
+  const Nanoseconds now = wallNow();
+  if (!restingSince_) restingSince_ = now;
+  if (now - *restingSince_ < kRestBeforePause) return;
+  // Paused, SDL plays zeros: what the resting cone would have given.
+  SDL_PauseAudioDevice(audioDevice_, 1);
+  audioPaused_ = true;
 }
 
 void SdlBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) {
-  if (target - now > kEventWaitMargin) {
-    const auto waitMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(target - now - kEventWaitMargin);
+  if (target - now > kShortestEventWait) {
+    // Rounded up, so that one wake-up gets there.
+    const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(target - now);
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count()) + 1) != 0) {
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count())) != 0) {
       handleEvent(machine, event);
       pump(machine);
     }

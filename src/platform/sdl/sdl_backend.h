@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ class SdlBackend final : public WallClockBackend {
   void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) override;
   void show(const Vga& vga) override;
   bool mustShow() const override { return windowNeedsPaint_; }
+  bool batchesTime() const override { return true; }
 
   // Empty when the window is open, else why it is not.
   std::string tryOpenDisplay();
@@ -61,6 +63,8 @@ class SdlBackend final : public WallClockBackend {
   // Puts the window's own pixels (not its frame) at (x, y).
   void placeWindow(int x, int y);
   static void audioCallback(void* self, uint8_t* stream, int bytes);
+  // Pauses the device after a short rest of the speaker, resumes it for new events.
+  void restAudio(bool newEvents);
 
   Settings settings_;
   bool sdlStarted_ = false;
@@ -84,6 +88,10 @@ class SdlBackend final : public WallClockBackend {
   std::mutex audioMutex_;
   std::unique_ptr<SpeakerSynth> synth_;
   std::atomic<int64_t> cycleZeroWallNs_{0};  // the game's clock for the audio thread
+  // The device is paused while the speaker rests (the synthesiser would render only zeros);
+  // `restingSince_` is the wall time the rest was first seen, once seen.
+  bool audioPaused_ = false;
+  std::optional<Nanoseconds> restingSince_;
 
   StateReport report_ = StateReport::fromEnvironment();
 };

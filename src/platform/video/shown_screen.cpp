@@ -4,7 +4,7 @@
 
 namespace platform {
 
-bool ShownScreen::changedTo(const Vga& vga) {
+void ShownScreen::look(const Vga& vga) {
   showing_.clear();
   showing_.push_back(static_cast<uint8_t>(vga.mode().number));
   const auto page = vga.pagePixels(vga.visualPage());
@@ -21,7 +21,15 @@ bool ShownScreen::changedTo(const Vga& vga) {
     showing_.push_back(static_cast<uint8_t>(text.cursorColumn()));
     showing_.push_back(static_cast<uint8_t>(text.cursorRow()));
   }
-  if (!shown_.empty() && showing_ == shown_) return false;
+}
+
+bool ShownScreen::wouldChange(const Vga& vga) {
+  look(vga);
+  return shown_.empty() || showing_ != shown_;
+}
+
+bool ShownScreen::changedTo(const Vga& vga) {
+  if (!wouldChange(vga)) return false;
   shown_.swap(showing_);
   return true;
 }

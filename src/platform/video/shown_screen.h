@@ -15,8 +15,13 @@ class ShownScreen {
   // Whether `vga` shows something else than at the last call (always, at the first); remembers
   // what it shows.
   bool changedTo(const Vga& vga);
+  // Whether `vga` shows something else than at the last changedTo, remembering nothing.
+  bool wouldChange(const Vga& vga);
 
  private:
+  // Puts what `vga` shows into showing_.
+  void look(const Vga& vga);
+
   std::vector<uint8_t> shown_;
   std::vector<uint8_t> showing_;
 };
