@@ -2,7 +2,8 @@
 # The two ways of drawing in the window show the same picture. In the window's own pixels only
 # what changed is sent, so after some play and the quit box the window must look exactly as it
 # does when it is drawn whole again (unmapped and mapped back), on a 24-bit screen and on a
-# 16-bit one; and the menu drawn that way must look as the renderer draws it.
+# 16-bit one; the menu drawn that way must look as the renderer draws it; and a window asked
+# larger than the display fits it.
 set -u
 source "$(dirname "$0")/lib/window_session.sh"
 e2e_setup "$@"
@@ -72,8 +73,23 @@ expect_status 0
 changed=$(compare -metric AE "$work/menu_window.png" "$work/menu_renderer.png" /dev/null 2>&1)
 echo "pixels of the menu that differ between the two ways of drawing: $changed"
 [ "$changed" = 0 ] || { echo "the renderer shows another picture"; exit 1; }
+# A window asked larger than the display fits its usable area and lies on the screen, title bar
+# and all.
+settings "window_width = 4000" "window_height = 3000"
+run_session <<'SESSION'
+skip_opening
+read -r x y width height < <(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF }
+  /Absolute upper-left Y/ { y = $NF } /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+  END { print x, y, w, h }')
+echo "a 4000 x 3000 window asked for: ${width}x$height at ($x, $y) on a 1024 x 768 screen"
+press q
+wait_exit Q
+[ "$width" -le 1024 ] && [ "$height" -le 768 ] || { echo "the window is larger than the display"; exit 1; }
+[ "$x" -ge 0 ] && [ "$y" -ge 0 ] || { echo "the window lies off the screen"; exit 1; }
+SESSION
+expect_status 0
 if [ -n "${QUIVENTA_SHOT_DIR:-}" ]; then
   cp "$work/quitbox.png" "$QUIVENTA_SHOT_DIR/drawing_quitbox.png"
   cp "$work/menu_renderer.png" "$QUIVENTA_SHOT_DIR/drawing_menu_renderer.png"
 fi
-echo "1 passed, 0 failed"
+echo "2 passed, 0 failed"
