@@ -164,8 +164,13 @@ check "and is named, and left as it is" \
 rm -rf config
 
 if command -v Xvfb >/dev/null; then
+  # The game in a window loads system libraries (D-Bus, Mesa) that leave what looks like leaks to
+  # the sanitizer build's leak check when SDL unloads them; memory errors are still checked, and
+  # the unit tests check the same code for leaks headless.
+  window_asan="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   mkdir zerogame && ln -s /dev/zero zerogame/quiventa.res
-  (cd zerogame && XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
+  (cd zerogame && ASAN_OPTIONS=$window_asan XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
+    SDL_AUDIODRIVER=dummy \
     timeout 60 bash "$e2e_lib/with_display.sh" "$game" >../game.out 2>../game.err)
   check "the game with quiventa.res linked to /dev/zero: status 2, the device named" \
     "[ $? -eq 2 ] && grep -q 'quiventa.res is a character device, not a regular file' game.err"
@@ -186,8 +191,8 @@ for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid"; echo "still walking 10 s after SIGTERM"; exit 1; fi
 wait "$pid"
 SESSION
-  XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
-    timeout 120 bash "$e2e_lib/with_display.sh" bash walk.sh "$game"
+  ASAN_OPTIONS=$window_asan XDG_RUNTIME_DIR="$work" XDG_CONFIG_HOME="$work/config" \
+    SDL_AUDIODRIVER=dummy timeout 120 bash "$e2e_lib/with_display.sh" bash walk.sh "$game"
   check "SIGTERM ends the game in a walk of a 16 GiB library: status 0" "[ $? -eq 0 ]"
 else
   echo "skipped: the game's library cases (no Xvfb)"
