@@ -26,7 +26,6 @@ e2e_setup() {
 }
 
 e2e_cleanup() {
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 
@@ -35,33 +34,13 @@ settings() {
   printf '%s\n' "opening = ${E2E_OPENING:-skippable}" "$@" >"$work/config/quiventa/settings.conf"
 }
 
-# start_display: a fresh Xvfb on a display number of its own (E2E_DEPTH sets the colour depth,
-# 24 unless told), so that sets of scripts can run side by side.
-start_display() {
-  : >"$work/display"
-  # -noreset: the server stays as it is when the last program leaves, ready for the next.
-  Xvfb -displayfd 3 -screen 0 "1024x768x${E2E_DEPTH:-24}" -nolisten tcp -noreset 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 300); do
-    grep -q . "$work/display" && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q . "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  export DISPLAY=":$(head -n 1 "$work/display")"
-}
-
-# run_session < STEPS: under a fresh Xvfb, starts the program in the build dir, waits for its
-# window, then runs STEPS.
+# run_session < STEPS: under a fresh Xvfb of its own (lib/with_display.sh), starts the program
+# in the build dir, waits for its window, then runs STEPS.
 run_session() {
   { printf 'set -u\nsource "$E2E_LIB"\nstart_quiventa "$@"\n'; cat; } >"$work/session.sh"
-  start_display
   local status=0
-  bash "$work/session.sh" "$build" "$binary" "$work" || status=$?
-  kill "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null
-  xvfb_pid=""
+  bash "$(dirname "$E2E_LIB")/with_display.sh" bash "$work/session.sh" "$build" "$binary" "$work" ||
+    status=$?
   if [ "$status" -ne 0 ]; then
     echo "session failed"
     echo "--- the program's standard error:"; cat "$work/err" 2>/dev/null
