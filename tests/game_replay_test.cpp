@@ -14,8 +14,10 @@
 #include "game/program_reset.h"
 #include "game_test_support.h"
 #include "platform/keyboard.h"
+#include "platform/recording_backend.h"
 #include "platform/video/frame.h"
 #include "platform/video/png_file.h"
+#include "platform/video/shown_screen.h"
 #include "screens/high_scores.h"
 
 namespace {
@@ -117,6 +119,63 @@ TEST_F(Replay, GamesReplayToTheirGoldenTraces) {
     std::string error;
     EXPECT_EQ(runReplay(options, out, error), 0) << error;
     expectGolden(std::string(game.name) + ".trace", out.str());
+  }
+}
+
+// Holds the game to its word about quiet polls: until the time it names, unless it takes a key,
+// no retrace shows a new picture, and time moves on only a retrace per poll.
+class QuietWatch final : public platform::ForwardingBackend {
+ public:
+  using ForwardingBackend::ForwardingBackend;
+
+  int quietRetraces = 0;
+  std::vector<std::string> broken;  // how and when the word was broken
+
+  void expectQuiet(platform::Machine& machine, uint64_t cycles) override {
+    quietUntil_ = cycles;
+    pollsAtWord_ = machine.polls;
+    retracesAtWord_ = machine.retraces;
+    inner_.expectQuiet(machine, cycles);
+  }
+  void keyTaken(platform::Machine& machine, platform::KeyCode key, uint64_t poll) override {
+    quietUntil_ = 0;
+    inner_.keyTaken(machine, key, poll);
+  }
+  void retrace(platform::Machine& machine) override {
+    inner_.retrace(machine);
+    const bool changed = screen_.changedTo(machine.vga);
+    if (machine.clock.now() > quietUntil_) return;
+    ++quietRetraces;
+    const std::string at = " at cycle " + std::to_string(machine.clock.now());
+    if (changed) broken.push_back("a new picture" + at);
+    if (machine.retraces - retracesAtWord_ != machine.polls - pollsAtWord_) {
+      broken.push_back("a retrace without its poll" + at);
+    }
+  }
+
+ private:
+  uint64_t quietUntil_ = 0;
+  uint64_t pollsAtWord_ = 0;
+  uint64_t retracesAtWord_ = 0;
+  platform::ShownScreen screen_;
+};
+
+TEST_F(Replay, QuietPollsShowNothingNewUntilAKeyIsTaken) {
+  for (const GoldenGame& game : kGoldenGames) {
+    SCOPED_TRACE(game.name);
+    platform::Machine machine;
+    platform::HeadlessBackend keys(game.seed);
+    std::string error;
+    ASSERT_TRUE(
+        typeKeyScript(readFile(kGoldenDir / (std::string(game.name) + ".keys")), keys, error))
+        << error;
+    QuietWatch watch(keys);
+    runQuiventaOn(machine, watch);
+    EXPECT_EQ(watch.broken, std::vector<std::string>{});
+    // The word is given: in a game nobody plays, for most of the game.
+    const int least =
+        game.name == std::string("idle_game") ? static_cast<int>(machine.retraces / 2) : 100;
+    EXPECT_GT(watch.quietRetraces, least) << "of " << machine.retraces << " retraces";
   }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/kit.h"
 #include "platform/wall_clock_backend.h"
 
@@ -58,6 +59,12 @@ class FakeWallBackend final : public platform::WallClockBackend {
     clock_ = next_ < keys_.size() && keys_[next_].at < target ? keys_[next_].at : target;
     pump(machine);
   }
+  bool sleepUntilSomethingComes(Nanoseconds target, Nanoseconds) override {
+    ++wakeUps;
+    const bool came = next_ < keys_.size() && keys_[next_].at <= target;
+    clock_ = came ? keys_[next_].at : target;
+    return came;
+  }
   void playSpeaker(const Machine&, std::vector<platform::SpeakerEvent>) override {}
   void show(const platform::Vga& vga) override {
     uint32_t sum = 0;
@@ -81,7 +88,9 @@ std::string at(const char* what, platform::KeyCode key) {
 // A game in the shape of the real one: each pass polls, redraws the hidden page from its state
 // and flips, so the picture on view changes only when a key or the timer changes the state; now
 // and then it pauses, and halfway it waits for a key on an unchanging screen.
-std::vector<std::string> playGame() {
+// With `quiet`, after each pass the game says how many of the next passes only poll and show
+// the same picture again: those until the timer's next step, ending at a pass that waits.
+std::vector<std::string> playGame(bool quiet = false) {
   std::vector<std::string> trace;
   kit::setVideoMode(platform::kMode320x200x256);
   EXPECT_EQ(kit::testVideoMode(platform::kMode320x200x256, 2), 1);
@@ -102,6 +111,14 @@ std::vector<std::string> playGame() {
     visible = hidden;
     if (pass % 50 == 49) kit::waitTicks(4);
     if (pass == 120) trace.push_back(at("read", kit::readKey()));
+    if (quiet) {
+      int16_t passes = 0;
+      for (int next = pass + 1; next / 16 == pass / 16 && next < 240; ++next) {
+        ++passes;
+        if (next % 50 == 49 || next == 120) break;
+      }
+      kit::expectQuietRetraces(passes);
+    }
   }
   return trace;
 }
@@ -112,12 +129,12 @@ struct GameRun {
   int wakeUps = 0;
 };
 
-GameRun runGame(bool batches, const std::vector<KeyArrival>& keys) {
+GameRun runGame(bool batches, const std::vector<KeyArrival>& keys, bool quiet = false) {
   Machine machine;
   FakeWallBackend backend(batches, keys);
   platform::AttachedMachine attached(machine, backend);
   GameRun run;
-  run.trace = playGame();
+  run.trace = playGame(quiet);
   run.shows = backend.shows;
   run.wakeUps = backend.wakeUps;
   return run;
@@ -140,6 +157,68 @@ TEST(TimeBatching, WakingOnlyAtTheDeadlinesPlaysExactlyAsWakingAtEveryRetrace) {
   for (const std::string& line : everyRetrace.trace) keysPolled += line.ends_with(" 0") ? 0 : 1;
   EXPECT_EQ(keysPolled, 7);
   EXPECT_LT(batched.wakeUps * 2, everyRetrace.wakeUps);
+}
+
+TEST(TimeBatching, SleepingThroughQuietPollsPlaysExactlyAsWakingAtEveryRetrace) {
+  // Keys at and around retraces, two close together, during and after the wait for a key.
+  const std::vector<KeyArrival> keys = {
+      {milliseconds(150), 'a'},  {milliseconds(400), 'b'},  {milliseconds(401), 'c'},
+      {milliseconds(900), 'd'},  {milliseconds(2000), 'h'}, {milliseconds(6000), 'e'},
+      {milliseconds(6300), 'f'}, {milliseconds(6302), 'g'},
+  };
+  const GameRun everyRetrace = runGame(false, keys, true);
+  const GameRun batched = runGame(true, keys, false);
+  const GameRun quiet = runGame(true, keys, true);
+  EXPECT_EQ(quiet.trace, everyRetrace.trace);
+  EXPECT_EQ(quiet.shows, everyRetrace.shows);
+  int keysPolled = 0;
+  for (const std::string& line : quiet.trace) keysPolled += line.ends_with(" 0") ? 0 : 1;
+  EXPECT_EQ(keysPolled, 8);
+  // Polling at every retrace wakes the batched backend at each; quiet polls it sleeps through.
+  EXPECT_LT(quiet.wakeUps * 3, batched.wakeUps) << quiet.wakeUps << " " << batched.wakeUps;
+}
+
+TEST(TimeBatching, AKeyArrivingDuringQuietPollsIsSeenByTheFirstPollAfterIt) {
+  // The game polls once a retrace and says the next 20 passes are quiet; a key arriving around
+  // the seventh retrace is seen by the poll just after the retrace it did not come later than.
+  struct Case {
+    const char* name;
+    Nanoseconds fromSeventhRetrace;
+    int seenByPoll;
+  };
+  const std::array cases = {
+      Case{.name = "well before", .fromSeventhRetrace = milliseconds(-5), .seenByPoll = 8},
+      Case{.name = "just before", .fromSeventhRetrace = Nanoseconds(-1), .seenByPoll = 8},
+      Case{.name = "at the moment", .fromSeventhRetrace = Nanoseconds(0), .seenByPoll = 8},
+      Case{.name = "just after", .fromSeventhRetrace = Nanoseconds(1), .seenByPoll = 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Machine machine;
+    machine.vga.setMode(platform::kMode320x200x256);
+    uint64_t seventh = 0;
+    for (int i = 0; i < 7; ++i) {
+      seventh = platform::Clock::nextRetraceAfter(seventh, machine.vga.mode().linesPerFrame);
+    }
+    const Nanoseconds arrival =
+        Nanoseconds(static_cast<int64_t>(seventh * 1000000000 / platform::kPitHz)) +
+        c.fromSeventhRetrace;
+    FakeWallBackend backend(true, {{arrival, 'k'}});
+    platform::AttachedMachine attached(machine, backend);
+    ASSERT_EQ(kit::testVideoMode(platform::kMode320x200x256, 2), 1);
+    ASSERT_EQ(machine.clock.now(), 0u);
+    kit::expectQuietRetraces(20);
+    int seenBy = 0;
+    const int wakeUpsBefore = backend.wakeUps;
+    for (int poll = 1; poll <= 20 && seenBy == 0; ++poll) {
+      if (kit::pollKey().ascii == 'k') seenBy = poll;
+      kit::setVisualPage(static_cast<int16_t>(poll % 2));  // the same blank picture again
+    }
+    EXPECT_EQ(seenBy, c.seenByPoll);
+    // Retrace by retrace it would be one wake-up a poll.
+    EXPECT_LE(backend.wakeUps - wakeUpsBefore, 4)
+        << "the first picture, the key, the retrace it is taken at and the poll's own";
+  }
 }
 
 TEST(TimeBatching, AKeyArrivingBetweenTwoDeadlinesIsSeenByTheFirstPollAfterIt) {

@@ -19,45 +19,74 @@ export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QUIVENTA_STATE_FILE
 mkdir -p "$work/config/quiventa"
 echo "opening = skippable" >"$work/config/quiventa/settings.conf"
 hz=$(getconf CLK_TCK)
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ {s += $2} END {print s}'; }
-by_thread() {  # by_thread PID: "name:switches" for each thread
+# sample PID: one line "tid name switches" for each of its threads now.
+sample() {
+  local task
   for task in /proc/"$1"/task/*; do
-    printf '%s:%s ' "$(tr ' ' _ <"$task/comm")" "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status")"
+    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm" 2>/dev/null)" \
+      "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status" 2>/dev/null)"
   done
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now_ns() { date +%s%N; }
-await_state() {  # await_state REGEX: until the state file's last line matches
-  for _ in $(seq 600); do tail -n 1 "$work/state" 2>/dev/null | grep -Eq "$1" && return 0; sleep 0.05; done
+seen=0
+await_state() {  # await_state REGEX: until a line after those already awaited matches
+  local line
+  for _ in $(seq 600); do
+    line=$(tail -n +$((seen + 1)) "$work/state" | grep -n -m 1 -E "$1")
+    if [ -n "$line" ]; then seen=$((seen + ${line%%:*})); return 0; fi
+    sleep 0.05
+  done
   echo "state '$1' never came: $(tail -n 1 "$work/state")"; exit 1
 }
 # measure NAME PID [SECONDS]: wake-ups a second and per cent of a core over SECONDS, or until the
-# state file leaves its last line when SECONDS is "state".
+# state file leaves its last line when SECONDS is "state". The sound's thread comes and goes
+# with the sound, and a thread's switches leave /proc with it: the threads are sampled every
+# 20 ms, so at most a thread's last 20 ms go uncounted.
 measure() {
-  local before_s before_t started after_s after_t ended line before_b after_b
-  before_s=$(switches "$2"); before_t=$(cpu_ticks "$2"); started=$(now_ns); before_b=$(by_thread "$2")
+  local before_t started after_t ended line deadline
+  sample "$2" >"$work/first"
+  before_t=$(cpu_ticks "$2"); started=$(now_ns)
+  : >"$work/samples"
   if [ "$3" = state ]; then
     line=$(tail -n 1 "$work/state")
-    while [ "$(tail -n 1 "$work/state")" = "$line" ]; do sleep 0.02; done
+    while [ "$(tail -n 1 "$work/state")" = "$line" ]; do sample "$2" >>"$work/samples"; sleep 0.02; done
   else
-    sleep "$3"
+    deadline=$((started + $3 * 1000000000))
+    while [ "$(now_ns)" -lt "$deadline" ]; do sample "$2" >>"$work/samples"; sleep 0.02; done
   fi
-  after_s=$(switches "$2"); after_t=$(cpu_ticks "$2"); ended=$(now_ns); after_b=$(by_thread "$2")
-  awk -v n="$1" -v s=$((after_s - before_s)) -v t=$((after_t - before_t)) -v ns=$((ended - started)) -v hz="$hz" \
-    -v before="$before_b" -v after="$after_b" \
-    'BEGIN {secs = ns / 1e9; printf "%-12s %6.1f s  %7.1f wake-ups/s  %5.2f %% of a core  (", n, secs, s / secs, 100 * t / hz / secs
-      split(before, b, " "); for (i in b) {split(b[i], f, ":"); was[f[1]] += f[2]}
-      split(after, a, " "); for (i in a) {split(a[i], f, ":"); now[f[1]] += f[2]}
-      for (name in now) printf " %s %.1f/s", name, (now[name] - was[name]) / secs; print " )"}'
+  sample "$2" >>"$work/samples"
+  after_t=$(cpu_ticks "$2"); ended=$(now_ns)
+  awk -v n="$1" -v t=$((after_t - before_t)) -v ns=$((ended - started)) -v hz="$hz" '
+    FNR == NR { first[$1] = $3; next }
+    $3 != "" { last[$1] = $3; name[$1] = $2 }
+    END {
+      secs = ns / 1e9
+      for (tid in last) { d = last[tid] - (tid in first ? first[tid] : 0); total += d; by[name[tid]] += d }
+      printf "%-12s %6.1f s  %7.1f wake-ups/s  %5.2f %% of a core  (", n, secs, total / secs, 100 * t / hz / secs
+      for (k in by) printf " %s %.1f/s", k, by[k] / secs
+      print " )"
+    }' "$work/first" "$work/samples"
 }
 cd "$build"
 : >"$work/state"
 ./quiventa >/dev/null 2>"$work/game.err" &
 game=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^QUIVENTA$' | head -n 1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+# Through the opening's three pictures, a key each, to the menu's wait for a key.
+await_state '^mode 640x480'
+xdotool key --window "$window" space
+await_state '^mode 320x400'
+xdotool key --window "$window" space
+await_state '^mode 320x200'
+xdotool key --window "$window" space
 await_state '^wait'
 sleep 1
 measure menu "$game" "$seconds"
-window=$(xdotool search --name '^QUIVENTA$' | head -n 1)
 xdotool key --window "$window" s
 await_state '^mode 320x400'
 measure level-start "$game" state

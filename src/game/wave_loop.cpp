@@ -81,6 +81,8 @@ void makePasses() {
   do {
     makePass();
     --waveLoop.passesLeft;
+    // Until the next rising step a pass that finds no key draws the same picture again.
+    kit::expectQuietRetraces(waveLoop.passesLeft);
   } while (waveLoop.passesLeft > 0);
 }
 

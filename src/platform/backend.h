@@ -26,6 +26,13 @@ class Backend {
     (void)machine;
     (void)cycles;
   }
+  // Until `cycles` the game only polls the keyboard and shows the same picture again, unless a
+  // poll finds a key: a backend with a person in front of it may sleep through that time and
+  // wake for a key, catching up before the key is delivered.
+  virtual void expectQuiet(Machine& machine, uint64_t cycles) {
+    (void)machine;
+    (void)cycles;
+  }
   // A vertical retrace has begun: the visible page is what the monitor shows from now on.
   virtual void retrace(Machine& machine) = 0;
   // A blocking key read found the buffer empty. Returns once time has moved on or a key came.

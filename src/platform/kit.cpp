@@ -114,6 +114,15 @@ KeyCode pollKey() {
   return *key;
 }
 
+void expectQuietRetraces(int16_t retraces) {
+  platform::Machine& m = machine();
+  uint64_t until = m.clock.now();
+  for (int16_t i = 0; i < retraces; ++i) {
+    until = platform::Clock::nextRetraceAfter(until, m.vga.mode().linesPerFrame);
+  }
+  if (until > m.clock.now()) platform::backend().expectQuiet(m, until);
+}
+
 void waitForAnyKey() {
   machine().keys.clear();
   readKey();

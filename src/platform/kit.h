@@ -51,8 +51,12 @@ void readPalette(int16_t first, int16_t count, std::span<uint8_t> rgb);
 void writePalette(int16_t first, int16_t count, std::span<const uint8_t> rgb);
 
 // --- keyboard
-KeyCode readKey();     // waits for a key
-KeyCode pollKey();     // never waits; (0, 0) when no key is waiting
+KeyCode readKey();  // waits for a key
+KeyCode pollKey();  // never waits; (0, 0) when no key is waiting
+// Not in the original kit: the game's word that for the next `retraces` retraces it only polls
+// the keyboard and shows the same picture again, unless a poll finds a key. Nothing the game
+// sees changes; a window may sleep through that time and wake for a key.
+void expectQuietRetraces(int16_t retraces);
 void waitForAnyKey();  // discards the keys already typed, waits for a new one, discards it
 void numLockOn();
 

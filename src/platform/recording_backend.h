@@ -19,6 +19,9 @@ class ForwardingBackend : public Backend {
     inner_.beginStretch(machine, cycles);
   }
   void passTime(Machine& machine, uint64_t cycles) override { inner_.passTime(machine, cycles); }
+  void expectQuiet(Machine& machine, uint64_t cycles) override {
+    inner_.expectQuiet(machine, cycles);
+  }
   void retrace(Machine& machine) override { inner_.retrace(machine); }
   void awaitKey(Machine& machine) override { inner_.awaitKey(machine); }
   void beforePoll(Machine& machine, uint64_t poll) override { inner_.beforePoll(machine, poll); }
@@ -62,6 +65,9 @@ class PlaybackBackend final : public ForwardingBackend {
   void retrace(Machine& machine) override;
   void awaitKey(Machine& machine) override;
   void beforePoll(Machine& machine, uint64_t poll) override;
+  // The recording's keys come at polls, not at moments of the wall clock: the window must not
+  // sleep through polls that will find one.
+  void expectQuiet(Machine&, uint64_t) override {}
 
  private:
   // Takes back the keys the inner backend typed after the first `kept`; Esc among them ends the

@@ -71,10 +71,37 @@ bool WallClockBackend::mustMeet(Machine& machine, uint64_t cycles) {
   return cycles >= stretchEnd_;
 }
 
+void WallClockBackend::expectQuiet(Machine&, uint64_t cycles) {
+  quietUntil_ = cycles;
+  somethingCame_ = false;
+}
+
+void WallClockBackend::keyTaken(Machine&, KeyCode, uint64_t) {
+  quietUntil_ = 0;
+}
+
+bool WallClockBackend::fallsBehind(Machine& machine, uint64_t cycles) {
+  const bool showsNew = lookedAtRetrace_ == cycles && retraceShowsNew_;
+  // A key waiting in the buffer is found by the next poll, and the game acts on it.
+  if (cycles > quietUntil_ || showsNew || mustShow() || !machine.keys.empty()) return false;
+  while (cycles > wallReached_ && !somethingCame_) {
+    const Nanoseconds now = wallNow();
+    Nanoseconds until = std::min(wallTimeOf(quietUntil_), nextChore());
+    if (const uint64_t change = machine.speaker.nextChange(); change != Speaker::kIdle) {
+      until = std::min(until, wallTimeOf(change));
+    }
+    if (until > now && sleepUntilSomethingComes(until, now)) somethingCame_ = true;
+    wallReached_ = std::max(wallReached_, cyclesAt(wallNow()));
+    feedSpeaker(machine);  // nothing new from the game; the backend's chore, if due
+    if (until <= now) break;
+  }
+  return cycles <= wallReached_;
+}
+
 void WallClockBackend::passTime(Machine& machine, uint64_t cycles) {
   feedSpeaker(machine);
   if (!displayOpen_) return;
-  if (batchesTime() && !mustMeet(machine, cycles)) return;
+  if (batchesTime() && (!mustMeet(machine, cycles) || fallsBehind(machine, cycles))) return;
   beforeTimePasses();
   meet(machine, cycles);
 }
@@ -89,6 +116,7 @@ void WallClockBackend::meet(Machine& machine, uint64_t cycles) {
       if (now - target > kMaxLag) {
         originCycles_ = cycles;
         originWall_ = now;
+        wallReached_ = 0;  // counted on the old origin
       }
       return;
     }
@@ -119,7 +147,7 @@ void WallClockBackend::awaitKey(Machine& machine) {
   // until something happens (an event, the speaker's next change) and catch up to that moment,
   // ending at the retrace a retrace-by-retrace wait would have ended at.
   const Nanoseconds now = wallNow();
-  Nanoseconds until = now + kLongestKeyWait;
+  Nanoseconds until = std::min(now + kLongestKeyWait, nextChore());
   if (const uint64_t change = machine.speaker.nextChange(); change != Speaker::kIdle) {
     until = std::min(until, wallTimeOf(change));
   }

@@ -23,6 +23,13 @@ namespace platform {
 // shows something new and at the end of the stretch, where the game acts again. Polls thus
 // happen on time and find the keys that came by then; a game waiting for a key with nothing new
 // on the screen sleeps until something happens and then catches up to that moment.
+//
+// Where the game says it will only poll quietly (expectQuiet), emulated time may also fall
+// behind the wall clock: the backend sleeps once, to the end of the quiet time or the speaker's
+// next change, or until something comes (a key, a window event), which it leaves waiting. Then
+// time catches up to the moment of waking without waiting, the polls on the way finding what
+// they would have found (nothing had come before that moment), and the first wait past it takes
+// what came.
 class WallClockBackend : public Backend {
  public:
   using Nanoseconds = std::chrono::nanoseconds;
@@ -33,6 +40,9 @@ class WallClockBackend : public Backend {
   void passTime(Machine& machine, uint64_t cycles) final;
   void retrace(Machine& machine) final;
   void awaitKey(Machine& machine) override;
+  void expectQuiet(Machine& machine, uint64_t cycles) final;
+  // A key taken ends the quiet: the game acts on it.
+  void keyTaken(Machine& machine, KeyCode key, uint64_t poll) override;
 
  protected:
   // Whether the display could be opened (asked once); `machine` is still at its start.
@@ -43,10 +53,21 @@ class WallClockBackend : public Backend {
   virtual void pump(Machine& machine) = 0;
   // Sleeps towards `target` (later than `now`), taking what comes meanwhile; may wake early.
   virtual void waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) = 0;
+  // Sleeps towards `target` (later than `now`) until something comes, leaving it to be taken
+  // later; returns whether something came. May wake early. A backend that cannot wait like this
+  // answers true at once, and time then follows the wall clock through quiet polls too.
+  virtual bool sleepUntilSomethingComes(Nanoseconds target, Nanoseconds now) {
+    (void)target;
+    (void)now;
+    return true;
+  }
   // Hands the speaker's events since the last call (perhaps none) on to the sound.
   virtual void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) = 0;
   // Shows the visible page of `vga`.
   virtual void show(const Vga& vga) = 0;
+  // When the backend next has something of its own to do as time passes (closing the sound
+  // device after a sound); a sleep ends by then.
+  virtual Nanoseconds nextChore() const { return Nanoseconds::max(); }
   // Whether the next retrace must show the screen even if it has not changed.
   virtual bool mustShow() const { return false; }
   // Time is about to move on, outside the display test.
@@ -70,6 +91,9 @@ class WallClockBackend : public Backend {
   bool mustMeet(Machine& machine, uint64_t cycles);
   // Waits until the wall clock gets to `cycles`, taking what the person does meanwhile.
   void meet(Machine& machine, uint64_t cycles);
+  // Whether time may move on to `cycles` without meeting the wall clock, because the game polls
+  // quietly and the wall clock is past `cycles` (after a sleep through the quiet time if need be).
+  bool fallsBehind(Machine& machine, uint64_t cycles);
 
   bool triedDisplay_ = false;
   bool displayOpen_ = false;
@@ -82,6 +106,11 @@ class WallClockBackend : public Backend {
   uint64_t stretchEnd_ = 0;
   uint64_t lookedAtRetrace_ = 0;
   bool retraceShowsNew_ = false;
+  // Quiet polling: until `quietUntil_` unless `somethingCame_`; the wall clock was at
+  // `wallReached_` (in cycles) when the backend last woke from sleeping through it.
+  uint64_t quietUntil_ = 0;
+  bool somethingCame_ = false;
+  uint64_t wallReached_ = 0;
 };
 
 }  // namespace platform

@@ -22,5 +22,5 @@ kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
 expect_status 0
-[ ! -e "$work/audio.raw" ] || { echo "audio was written without an audio device"; exit 1; }
+[ ! -s "$work/audio.raw" ] || { echo "audio was written without an audio device"; exit 1; }
 echo "2 passed, 0 failed"

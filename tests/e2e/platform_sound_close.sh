@@ -23,6 +23,7 @@ kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
 expect_status 0
+audio_written
 [ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
 
 od -An -v -t d2 -w2 "$work/audio.raw" |

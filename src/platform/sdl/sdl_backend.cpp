@@ -35,9 +35,11 @@ constexpr uint64_t kQuietDriftCycles = kPitHz * 2 / 1000;
 constexpr uint64_t kMostAheadCycles = kPitHz * 15 / 1000;
 constexpr uint64_t kMostBehindCycles = kPitHz;
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
-// The speaker rests this long before the device is paused, so that the gaps between the notes
-// of a tune do not pause it.
-constexpr auto kRestBeforePause = std::chrono::milliseconds(250);
+// The device closes this long after the speaker's last change has been heard, so that the gaps
+// between the notes of a tune (a tick, 55 ms) do not close it.
+constexpr auto kRestBeforeClose = std::chrono::milliseconds(60);
+// Looked at again this soon when the cone has not yet come to rest.
+constexpr auto kRestRecheck = std::chrono::milliseconds(10);
 // Waits longer than this sleep in the window system's event wait, whole milliseconds, so that a
 // key or a pad button wakes the game at once; a shorter one sleeps on the clock.
 constexpr auto kShortestEventWait = std::chrono::milliseconds(1);
@@ -106,6 +108,13 @@ std::string SdlBackend::tryOpenDisplay() {
 
 void SdlBackend::openAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // the game plays on without sound
+  // The synthesiser first: the device's thread starts calling for sound as it opens.
+  synth_ =
+      std::make_unique<SpeakerSynth>(kSampleRate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
+  if (!openAudioDevice()) synth_.reset();
+}
+
+bool SdlBackend::openAudioDevice() {
   SDL_AudioSpec wanted{};
   wanted.freq = kSampleRate;
   wanted.format = AUDIO_S16SYS;
@@ -116,10 +125,9 @@ void SdlBackend::openAudio() {
   SDL_AudioSpec got{};
   // SDL converts to whatever the device wants, so the synthesis always sees `wanted`.
   audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-  if (audioDevice_ == 0) return;
-  synth_ =
-      std::make_unique<SpeakerSynth>(kSampleRate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
+  if (audioDevice_ == 0) return false;
   SDL_PauseAudioDevice(audioDevice_, 0);
+  return true;
 }
 
 void SdlBackend::closeAudio() {
@@ -174,37 +182,44 @@ void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
   // Where the audio thread finds the game's clock: the wall time of cycle 0.
   cycleZeroWallNs_.store(wallTimeOfCycleZero().count());
   if (!events.empty()) {
-    std::lock_guard lock(audioMutex_);
-    synth_->add(events);
-  }
-  restAudio(!events.empty());
-}
-
-void SdlBackend::restAudio(bool newEvents) {
-  if (newEvents) {
-    restingSince_.reset();
+    {
+      std::lock_guard lock(audioMutex_);
+      synth_->add(events);
+    }
     // The synthesiser rested all along; the first buffer moves it to the game's clock, just as
-    // it would have while rendering silence, so the sound is the same to the sample.
-    if (audioPaused_) SDL_PauseAudioDevice(audioDevice_, 0);
-    audioPaused_ = false;
+    // it would have while rendering silence, so the sound is the same to the sample. The sound
+    // runs behind the game's clock, which leaves the device time to open.
+    if (audioDevice_ == 0) openAudioDevice();
+    const uint64_t heard = events.back().cycles + kAudioLagCycles;
+    audioCloseAt_ = wallTimeOfCycleZero() +
+                    Nanoseconds(static_cast<int64_t>(static_cast<unsigned __int128>(heard) *
+                                                     kNanosecondsPerSecond / kPitHz)) +
+                    kRestBeforeClose;
     return;
   }
-  if (audioPaused_) return;
+  closeAudioInRest();
+}
+
+void SdlBackend::closeAudioInRest() {
+  if (audioDevice_ == 0) return;
+  const Nanoseconds now = wallNow();
+  if (now < audioCloseAt_) return;
   bool resting = false;
   {
     std::lock_guard lock(audioMutex_);
     resting = synth_->queued() == 0 && synth_->restingUntil(std::numeric_limits<uint64_t>::max());
   }
   if (!resting) {
-    restingSince_.reset();
+    audioCloseAt_ = now + kRestRecheck;
     return;
   }
-  const Nanoseconds now = wallNow();
-  if (!restingSince_) restingSince_ = now;
-  if (now - *restingSince_ < kRestBeforePause) return;
-  // Paused, SDL plays zeros: what the resting cone would have given.
-  SDL_PauseAudioDevice(audioDevice_, 1);
-  audioPaused_ = true;
+  // A paused device still wakes every buffer to play zeros; a closed one sleeps.
+  SDL_CloseAudioDevice(audioDevice_);
+  audioDevice_ = 0;
+}
+
+SdlBackend::Nanoseconds SdlBackend::nextChore() const {
+  return audioDevice_ != 0 ? audioCloseAt_ : Nanoseconds::max();
 }
 
 void SdlBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) {
@@ -222,6 +237,15 @@ void SdlBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds n
   }
 }
 
+bool SdlBackend::sleepUntilSomethingComes(Nanoseconds target, Nanoseconds now) {
+  const auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(target - now);
+  // Held, not handled: a key goes into the buffer at the first wait after the moment it came.
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(waitMs.count())) == 0) return false;
+  heldEvents_.push_back(event);
+  return true;
+}
+
 void SdlBackend::awaitKey(Machine& machine) {
   WallClockBackend::awaitKey(machine);
   if (machine.keys.empty()) report_.awaitingKey();
@@ -232,6 +256,9 @@ void SdlBackend::beforePoll(Machine&, uint64_t) {
 }
 
 void SdlBackend::pump(Machine& machine) {
+  std::vector<SDL_Event> held;
+  held.swap(heldEvents_);
+  for (const SDL_Event& event : held) handleEvent(machine, event);
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handleEvent(machine, event);
 }

@@ -35,7 +35,10 @@ class SdlBackend final : public WallClockBackend {
   void awaitKey(Machine& machine) override;
   void beforePoll(Machine& machine, uint64_t poll) override;
   // A key taken, typed here or played back from a recording: the next empty read is a new wait.
-  void keyTaken(Machine&, KeyCode, uint64_t) override { report_.keyArrived(); }
+  void keyTaken(Machine& machine, KeyCode key, uint64_t poll) override {
+    WallClockBackend::keyTaken(machine, key, poll);
+    report_.keyArrived();
+  }
 
  private:
   using WallClock = std::chrono::steady_clock;
@@ -44,6 +47,7 @@ class SdlBackend final : public WallClockBackend {
   Nanoseconds wallNow() const override;
   void pump(Machine& machine) override;
   void waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) override;
+  bool sleepUntilSomethingComes(Nanoseconds target, Nanoseconds now) override;
   void playSpeaker(const Machine& machine, std::vector<SpeakerEvent> events) override;
   void show(const Vga& vga) override;
   bool mustShow() const override { return windowNeedsPaint_; }
@@ -52,6 +56,7 @@ class SdlBackend final : public WallClockBackend {
   // Empty when the window is open, else why it is not.
   std::string tryOpenDisplay();
   void openAudio();
+  bool openAudioDevice();
   void closeAudio();
   void handleEvent(Machine& machine, const SDL_Event& event);
   void handleKey(Machine& machine, const SDL_Event& event);
@@ -63,8 +68,9 @@ class SdlBackend final : public WallClockBackend {
   // Puts the window's own pixels (not its frame) at (x, y).
   void placeWindow(int x, int y);
   static void audioCallback(void* self, uint8_t* stream, int bytes);
-  // Pauses the device after a short rest of the speaker, resumes it for new events.
-  void restAudio(bool newEvents);
+  // Closes the device once the speaker has rested a little after its last change.
+  void closeAudioInRest();
+  Nanoseconds nextChore() const override;
 
   Settings settings_;
   bool sdlStarted_ = false;
@@ -80,6 +86,8 @@ class SdlBackend final : public WallClockBackend {
   PadKeys padKeys_;
   bool leftTriggerHeld_ = false;
   bool rightTriggerHeld_ = false;
+  // Events that ended a sleep through quiet polls, to be handled at the next pump.
+  std::vector<SDL_Event> heldEvents_;
   Frame frame_;
   Frame shownFrame_;
   bool windowNeedsPaint_ = true;
@@ -88,10 +96,9 @@ class SdlBackend final : public WallClockBackend {
   std::mutex audioMutex_;
   std::unique_ptr<SpeakerSynth> synth_;
   std::atomic<int64_t> cycleZeroWallNs_{0};  // the game's clock for the audio thread
-  // The device is paused while the speaker rests (the synthesiser would render only zeros);
-  // `restingSince_` is the wall time the rest was first seen, once seen.
-  bool audioPaused_ = false;
-  std::optional<Nanoseconds> restingSince_;
+  // The device is closed (0) while the speaker rests, the synthesiser kept: from
+  // `audioCloseAt_` on, once the cone is still. It opens again for the next sound.
+  Nanoseconds audioCloseAt_{};
 
   StateReport report_ = StateReport::fromEnvironment();
 };

@@ -11,12 +11,20 @@
 # udev, Mesa) and unloads them when it quits, and what they leave behind then shows as leaks of
 # unknown modules that no suppression can name. The same code runs headless in the unit tests,
 # which check for leaks.
+#
+# The game closes its sound device while the speaker rests and opens it again for the next
+# sound, and SDL's disk driver starts its file afresh at each opening; so the driver writes into
+# a pipe, and a reader keeps appending what comes through it to audio.raw.
 e2e_setup() {
   binary=$1
   build=$2
   work=$(mktemp -d)
   trap 'e2e_cleanup' EXIT
-  export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw
+  mkfifo "$work/audio.fifo"
+  # shellcheck disable=SC2094 # the pipe is read, the file appended to
+  (while :; do cat "$work/audio.fifo" >>"$work/audio.raw" || break; done) &
+  audio_reader=$!
+  export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.fifo
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
   export QUIVENTA_STATE_FILE=$work/state
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
@@ -26,7 +34,17 @@ e2e_setup() {
 }
 
 e2e_cleanup() {
+  pkill -P "$audio_reader" 2>/dev/null
+  kill "$audio_reader" 2>/dev/null
+  wait "$audio_reader" 2>/dev/null
   rm -rf "$work"
+}
+
+# audio_written: once the program has closed its sound device, waits until all it wrote is in
+# audio.raw: a writer can open the pipe again only when the reader before has appended it all.
+audio_written() {
+  timeout 20 sh -c ': >"$1"; : >"$1"' audio_written "$work/audio.fifo" ||
+    { echo "the sound's reader did not take the pipe again"; exit 1; }
 }
 
 # settings LINE...: the run's settings file holds these lines (and the opening's choice).
