@@ -23,8 +23,9 @@ hz=$(getconf CLK_TCK)
 sample() {
   local task
   for task in /proc/"$1"/task/*; do
-    printf '%s %s %s\n' "${task##*/}" "$(tr ' ' _ <"$task/comm" 2>/dev/null)" \
-      "$(awk '/^voluntary_ctxt_switches/ {print $2}' "$task/status" 2>/dev/null)"
+    # A thread may end between the listing and the reading.
+    printf '%s %s %s\n' "${task##*/}" "$({ tr ' ' _ <"$task/comm"; } 2>/dev/null)" \
+      "$({ awk '/^voluntary_ctxt_switches/ {print $2}' <"$task/status"; } 2>/dev/null)"
   done
 }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
