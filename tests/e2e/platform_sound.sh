@@ -23,11 +23,7 @@ kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
 expect_status 0
-audio_written
-[ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
-
-od -An -v -t d2 -w2 "$work/audio.raw" |
-  awk -v rate=48000 -f "$(dirname "$0")/lib/speaker_notes.awk" >"$work/heard"
+audio_heard
 
 fail() { echo "$1; heard (note Hz ms start-ms):"; cat "$work/heard"; exit 1; }
 peak=$(awk '$1 == "peak" { print $2 }' "$work/heard")

@@ -23,11 +23,7 @@ kill -TERM "$pid"
 wait_exit "the close request"
 SESSION
 expect_status 0
-audio_written
-[ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
-
-od -An -v -t d2 -w2 "$work/audio.raw" |
-  awk -v rate=48000 -f "$NOTES_AWK" >"$work/heard"
+audio_heard
 notes=$(awk '$1 == "note" && $2 > 190 && $2 < 710 { n++ } END { print n + 0 }' "$work/heard")
 if [ "$notes" -lt 2 ] || [ "$notes" -ge 27 ]; then
   echo "expected the sequence cut short, heard $notes of its notes:"; cat "$work/heard"; exit 1

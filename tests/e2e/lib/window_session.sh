@@ -40,6 +40,15 @@ e2e_cleanup() {
   rm -rf "$work"
 }
 
+# audio_heard: once the program has ended, the notes it sounded into $work/heard, one line each
+# (see speaker_notes.awk); fails when it wrote no sound at all.
+audio_heard() {
+  audio_written
+  [ -s "$work/audio.raw" ] || { echo "no audio was written"; exit 1; }
+  od -An -v -t d2 -w2 "$work/audio.raw" |
+    awk -v rate=48000 -f "$(dirname "$E2E_LIB")/speaker_notes.awk" >"$work/heard"
+}
+
 # audio_written: once the program has closed its sound device, waits until all it wrote is in
 # audio.raw: a writer can open the pipe again only when the reader before has appended it all.
 audio_written() {
