@@ -144,7 +144,10 @@ downloadButton.addEventListener("click", () => {
   const link = document.createElement("a");
   link.href = URL.createObjectURL(offered.blob);
   link.download = offered.name;
+  link.hidden = true;
+  document.body.append(link);
   link.click();
+  link.remove();
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 });
 openButton.addEventListener("click", () => recordingFile.click());

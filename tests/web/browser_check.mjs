@@ -514,6 +514,9 @@ async function untilRecording(page, condition, timeoutMs, withPicture = false) {
 async function recordingSession() {
   const {context, page} = await openPage({viewport: VIEWS.desktop.viewport, acceptDownloads: true},
                                          "recording");
+  // Listened for from the start: the browser hands a file chooser over only once it is asked to.
+  const choosers = [];
+  page.on("filechooser", (chooser) => choosers.push(chooser));
   await page.goto(origin + "/", {waitUntil: "load"});
   const menu = await untilRecording(page, (now) => now.shape === "320x200" && now.waiting, 40000);
   check("recording: the menu appears, and no recording is offered before a game",
@@ -649,9 +652,11 @@ async function recordingSession() {
       // Shift+Tab leaves the game for the page's button; Enter there opens the file chooser.
       await page.keyboard.press("Shift+Tab");
       const focus = (await recordingState(page)).focus;
-      const chooser = focus === "open-recording" && await Promise.all([
-        page.waitForEvent("filechooser", {timeout: 5000}), page.keyboard.press("Enter")
-      ]).then(([opened]) => opened, () => null);
+      let chooser = null;
+      if (focus === "open-recording") {
+        await page.keyboard.press("Enter");
+        for (let i = 0; i < 100 && !chooser; ++i, await pause(50)) chooser = choosers.shift();
+      }
       const quiet = (await state(page)).keyWaits === before.keyWaits;
       check("recording: Shift+Tab reaches the button to open a recording, and Enter works it " +
                 "without the game hearing either key", chooser && quiet, `focus on "${focus}"`);
