@@ -5,6 +5,8 @@
 // name reaches the table, F5 reloads the page with the network gone (service worker) back to the
 // menu, and Q ends the program. On a phone (touch, portrait and landscape): the same 4:3 picture
 // box on every screen, the controls beside or below it, the game played from its buttons.
+// Recordings: a game's recording offered once it ends, read by the replay tool and played back on
+// the page to the same screens; damaged and future recordings refused with the desktop's messages.
 //   node tests/web/browser_check.mjs BUILD_DIR SHOTS_DIR
 // Prints "ok: ..." or "FAILED: ..." per check, and a few measurements; exits 1 on a failure.
 import {createServer} from "node:http";
