@@ -552,10 +552,8 @@ async function recordingSession() {
   check("recording: once the game ends, its recording is offered for download", over !== null,
         JSON.stringify(await recordingState(page)));
   if (!over) return context;
-  // The game-over screen stays a second, so that the playback, watched as it goes, is seen there.
   const liveGameOver = await settledHash(page);
   await shot(page, "recording-live-game-over");
-  await pause(1000);
   await page.keyboard.press("Space");
   const prompt = await until(page, (now) => now.shape === "640x400" && now.nameShown, 30000);
   if (!prompt) {
@@ -608,17 +606,28 @@ async function recordingSession() {
   await page.keyboard.press("Space");
   const backAtMenu = await until(page, (now) => now.waiting && now.keyWaits > table.keyWaits, 10000);
   if (!backAtMenu) return context;
+  // Every picture the playback shows is kept, hashed as canvasHash does, however briefly shown.
+  await page.evaluate(() => {
+    window.picturesShown = new Set();
+    const show = Module.onPicture;
+    Module.onPicture = (parts) => {
+      show(parts);
+      const canvas = Module.canvas;
+      const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      let hash = 0x811c9dc5;
+      for (let i = 0; i < pixels.length; ++i) hash = Math.imul(hash ^ pixels[i], 16777619) >>> 0;
+      window.picturesShown.add(hash);
+    };
+  });
   await dropFile(page, name, text);
   const started = await untilRecording(page, (now) => now.playingBack, 10000);
   check("recording: a recording dropped on the page plays, and the page says so",
         started !== null && started.note.includes("Esc"), JSON.stringify(await recordingState(page)));
   if (!started) return context;
-  // Watched as it plays, until it stands at the table with its keys used up.
-  const pictures = new Set();
-  const played = await untilRecording(page, (now) => {
-    pictures.add(now.picture);
-    return now.playingBack && now.shape === "320x200" && now.waiting;
-  }, 120000, true);
+  // Until it stands at the table with its keys used up.
+  const played = await untilRecording(
+      page, (now) => now.playingBack && now.shape === "320x200" && now.waiting, 120000);
+  const pictures = new Set(await page.evaluate(() => [...window.picturesShown]));
   const playedTable = played ? await settledHash(page) : 0;
   await shot(page, "recording-played-table");
   check("recording: played back, it shows the game's own game-over screen on the way",
