@@ -5,13 +5,28 @@
 // its name field, through the Module hooks called here.
 mergeInto(LibraryManager.library, {
   // Finds the canvas, starts listening to the keyboard, the pads and the tab's visibility, and
-  // starts the audio at the first click or key (browsers let no page sound before that). 1 when
-  // there is a canvas to draw on.
-  web_open_page: function() {
+  // starts the audio at the first click or key (browsers let no page sound before that). A
+  // recording file larger than `maxRecordingBytes` is not read. 1 when there is a canvas to draw
+  // on.
+  web_open_page: function(maxRecordingBytes) {
     const canvas = Module.canvas;
     if (!canvas || !canvas.getContext) return 0;
+    // A run after the first (a recording played, or the game after it) finds the page listening
+    // already: it starts with no key waiting and no name asked.
+    if (Module.quiventaPage) {
+      const page = Module.quiventaPage;
+      page.keys.length = 0;
+      page.waitingForKey = false;
+      if (page.nameAsked) {
+        page.nameAsked = false;
+        page.lineRoom = 0;
+        if (Module.onNameAsked) Module.onNameAsked(false, 0);
+      }
+      return 1;
+    }
     const page = Module.quiventaPage = {
-      context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0, wake: null
+      context: canvas.getContext("2d"), keys: [], audio: null, width: 0, height: 0, wake: null,
+      recording: null
     };
     // Keys typed on the page or on its on-screen buttons, oldest first. Paced keys (the name
     // field's) wait while the game's key buffer is full, so that none is lost. A key wakes the
@@ -20,6 +35,27 @@ mergeInto(LibraryManager.library, {
       page.keys.push({code: code || "", key: key || "", shift: !!shift, capsLock: !!capsLock,
                       paced: !!paced});
       if (page.wake) page.wake();
+    };
+    // A recording file for the game to play (a File): its bytes are read here, unless it is too
+    // large to be a recording, which the game then says.
+    Module.quiventaRecording = (file) => {
+      const came = {name: file.name, size: file.size, bytes: null};
+      const hand = () => {
+        page.recording = came;
+        if (page.wake) page.wake();
+      };
+      if (file.size > maxRecordingBytes) {
+        hand();
+        return;
+      }
+      file.arrayBuffer().then((buffer) => {
+        came.bytes = new Uint8Array(buffer);
+        came.size = came.bytes.length;
+        hand();
+      }, () => {
+        came.size = -2;
+        hand();
+      });
     };
     const startAudio = () => {
       const audio = page.audio;
@@ -67,8 +103,15 @@ mergeInto(LibraryManager.library, {
       // field of the page (the name field) keeps its keys.
       if (event.ctrlKey || event.metaKey || event.altKey) return;
       if (event.code === "F5" || event.code === "F11" || event.code === "F12") return;
+      // Tab is no key of the game: it moves the focus among the page's controls. A control with
+      // the focus (a button, a link) keeps the keys that work it; the game has every other key.
+      if (event.code === "Tab") return;
       const focus = document.activeElement;
       if (focus && (focus.tagName === "INPUT" || focus.tagName === "TEXTAREA")) return;
+      if (focus && focus.matches("button, a[href]") &&
+          (event.code === "Enter" || event.code === "NumpadEnter" || event.code === "Space")) {
+        return;
+      }
       event.preventDefault();
       Module.quiventaPress(event.code, event.key.length === 1 ? event.key : "", event.shiftKey,
                            event.getModifierState && event.getModifierState("CapsLock"));
@@ -217,5 +260,39 @@ mergeInto(LibraryManager.library, {
 
   web_program_ended: function(status) {
     if (Module.onProgramEnded) Module.onProgramEnded(status);
+  },
+
+  // The recording file that came to the page, if any: its name written as a C string, and its
+  // size in bytes (-1: none came; -2: it could not be read). A file not read (too large, or
+  // unreadable) is taken by this call; else web_take_recording takes its bytes.
+  web_recording_came: function(name, nameSize) {
+    const came = Module.quiventaPage.recording;
+    if (!came) return -1;
+    stringToUTF8(came.name, name, nameSize);
+    if (!came.bytes) Module.quiventaPage.recording = null;
+    return came.size;
+  },
+
+  // Copies the recording file's bytes to `bytes`, and forgets the file.
+  web_take_recording: function(bytes) {
+    const page = Module.quiventaPage;
+    HEAPU8.set(page.recording.bytes, bytes);
+    page.recording = null;
+  },
+
+  web_recording_refused: function(message) {
+    if (Module.onRecordingRefused) Module.onRecordingRefused(UTF8ToString(message));
+  },
+
+  // The page offers `size` bytes of text at `text` as a recording file to download.
+  web_offer_recording: function(text, size) {
+    const bytes = HEAPU8.slice(text, text + size);
+    if (Module.onRecordingOffered) Module.onRecordingOffered(new Blob([bytes], {type: "text/plain"}));
+  },
+
+  // Whether a recording is being played (the page and its tests can tell).
+  web_show_playback: function(playing) {
+    Module.quiventaPage.playingBack = playing !== 0;
+    if (Module.onPlayback) Module.onPlayback(playing !== 0);
   },
 });

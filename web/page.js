@@ -1,8 +1,8 @@
 // The page around the game: shows the game's picture in one 4:3 box, the full-screen button, the
-// controls of a touch screen, the name field while the game asks for a name, and what the page
-// says while loading and after the program ends. The game itself draws, listens and plays through
-// its backend (src/platform/web/web_backend.cpp, with its JavaScript half in
-// backend_library.js), which calls the Module hooks below.
+// controls of a touch screen, the name field while the game asks for a name, the recordings to
+// download and to play back, and what the page says while loading and after the program ends.
+// The game itself draws, listens and plays through its backend (src/platform/web/web_backend.cpp,
+// with its JavaScript half in backend_library.js), which calls the Module hooks below.
 "use strict";
 
 const stage = document.getElementById("stage");
@@ -79,6 +79,8 @@ function sendName() {
   typedName = now;
 }
 function showNameField(asked, room) {
+  // A recording being played types its own name.
+  if (playingBack) asked = false;
   if (asked === nameAsked) return;
   nameAsked = asked;
   nameField.hidden = !nameAsked;
@@ -111,6 +113,70 @@ window.addEventListener("keydown", (event) => {
   nameField.focus();
 }, true);
 
+// Recordings. After a game the page offers the run's recording (the desktop game's file format)
+// to download; a recording dropped on the page, or opened with its button, is played back, Esc
+// stopping it. The note over the picture says what is being played, or why a file was refused.
+const note = document.getElementById("note");
+const downloadButton = document.getElementById("download-recording");
+const openButton = document.getElementById("open-recording");
+const recordingFile = document.getElementById("recording-file");
+let playingBack = false;
+let programEnded = false;
+let offered = null;  // the recording offered: {blob, name}
+function showNote(text) {
+  note.textContent = text;
+  note.hidden = !text;
+}
+// The file name of a recording offered now, as the desktop game names its own.
+function recordingName() {
+  const stamp = new Date().toISOString().slice(0, 19).replace("T", "_").replaceAll(":", "-");
+  return `quiventa-${stamp}.qvr`;
+}
+function playRecording(file) {
+  if (!file) return;
+  if (programEnded) showNote("QUIVENTA has ended. Reload the page to play a recording.");
+  else if (!Module.quiventaRecording) showNote("QUIVENTA is still loading. Try again in a moment.");
+  else Module.quiventaRecording(file);
+  stage.focus();
+}
+downloadButton.addEventListener("click", () => {
+  if (!offered) return;
+  const link = document.createElement("a");
+  link.href = URL.createObjectURL(offered.blob);
+  link.download = offered.name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+});
+openButton.addEventListener("click", () => recordingFile.click());
+recordingFile.addEventListener("change", () => {
+  playRecording(recordingFile.files[0]);
+  recordingFile.value = "";
+});
+// A file dropped anywhere on the page is the game's: the browser would otherwise open it in place
+// of the page.
+document.addEventListener("dragover", (event) => {
+  event.preventDefault();
+  event.dataTransfer.dropEffect = "copy";
+  document.body.classList.add("dropping");
+});
+document.addEventListener("dragleave", (event) => {
+  if (!event.relatedTarget) document.body.classList.remove("dropping");
+});
+document.addEventListener("drop", (event) => {
+  event.preventDefault();
+  document.body.classList.remove("dropping");
+  playRecording(event.dataTransfer.files[0]);
+});
+// A refusal is read once: the next key or a click on it puts it away.
+const putNoteAway = () => {
+  if (!playingBack) showNote("");
+};
+window.addEventListener("keydown", putNoteAway);
+note.addEventListener("click", putNoteAway);
+
 var Module = {
   canvas: picture,
   print: (text) => console.log(text),
@@ -139,7 +205,18 @@ var Module = {
     statusLine.textContent = `QUIVENTA could not start: ${what}`;
     statusLine.hidden = false;
   },
+  // After a game: its recording (a Blob) is offered in place of the last one.
+  onRecordingOffered: (blob) => {
+    offered = {blob, name: recordingName()};
+    downloadButton.hidden = false;
+  },
+  onRecordingRefused: (message) => showNote(message),
+  onPlayback: (playing) => {
+    playingBack = playing;
+    showNote(playing ? "Playing a recording. Esc stops it." : "");
+  },
   onProgramEnded: () => {
+    programEnded = true;
     showNameField(false, 0);
     statusLine.textContent = "QUIVENTA has ended. Reload the page to play again.";
     statusLine.hidden = false;

@@ -9,8 +9,6 @@
 namespace {
 
 constexpr std::string_view kExtension = ".qvr";
-// Far more than the longest game's keys; a bigger file is no recording.
-constexpr std::uintmax_t kMaxRecordingBytes = 64 * 1024 * 1024;
 
 }  // namespace
 
@@ -88,7 +86,7 @@ std::optional<platform::Recording> readRecordingFile(const std::filesystem::path
     error = "cannot read the recording " + path.string();
     return std::nullopt;
   }
-  if (size > kMaxRecordingBytes) {
+  if (size > platform::kMaxRecordingBytes) {
     error = path.string() + " is too large to be a recording";
     return std::nullopt;
   }

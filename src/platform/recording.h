@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ struct Recording {
 };
 
 inline constexpr int kRecordingFormat = 1;
+// Far more than the longest game's keys; a bigger file is no recording.
+inline constexpr std::size_t kMaxRecordingBytes = 64 * 1024 * 1024;
 
 // The game's version, as recordings and --version name it.
 std::string_view gameVersion();

@@ -5,10 +5,13 @@
 // name reaches the table, F5 reloads the page with the network gone (service worker) back to the
 // menu, and Q ends the program. On a phone (touch, portrait and landscape): the same 4:3 picture
 // box on every screen, the controls beside or below it, the game played from its buttons.
+// Recordings: a game's recording offered once it ends, read by the replay tool and played back on
+// the page to the same screens; damaged and future recordings refused with the desktop's messages.
 //   node tests/web/browser_check.mjs BUILD_DIR SHOTS_DIR
 // Prints "ok: ..." or "FAILED: ..." per check, and a few measurements; exits 1 on a failure.
 import {createServer} from "node:http";
-import {readFileSync, mkdirSync, existsSync} from "node:fs";
+import {spawnSync} from "node:child_process";
+import {readFileSync, writeFileSync, mkdirSync, existsSync} from "node:fs";
 import {join, extname, normalize} from "node:path";
 import {chromium} from "playwright-core";
 
@@ -459,8 +462,239 @@ async function padSession() {
   return context;
 }
 
+// The replay tool built for node reads a recording as the desktop game does: its output and
+// status, and what it said on stderr.
+function replayRecording(path) {
+  const run = spawnSync("node", ["--no-experimental-fetch", join(buildDir, "quiventa-replay.js"),
+                                 "--recording", path, "--trace"],
+                       {encoding: "utf8", cwd: buildDir});
+  return {status: run.status, out: run.stdout || "", err: run.stderr || ""};
+}
+// Drops a file holding `text` on the picture, as a player drags one from the desktop.
+async function dropFile(page, name, text) {
+  const transfer = await page.evaluateHandle(([fileName, fileText]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([fileText], fileName, {type: "text/plain"}));
+    return data;
+  }, [name, text]);
+  await page.dispatchEvent("#stage", "dragover", {dataTransfer: transfer});
+  await page.dispatchEvent("#stage", "drop", {dataTransfer: transfer});
+}
+// The game's picture once it stays the same for a moment (a screen may still be drawing).
+async function settledHash(page) {
+  let last = await canvasHash(page);
+  for (let i = 0; i < 40; ++i) {
+    await pause(100);
+    const now = await canvasHash(page);
+    if (now === last) return now;
+    last = now;
+  }
+  return last;
+}
+const recordingState = (page) =>
+  page.evaluate(() => ({
+    playingBack: !!(Module.quiventaPage && Module.quiventaPage.playingBack),
+    offered: !document.getElementById("download-recording").hidden,
+    note: document.getElementById("note").hidden ? "" : document.getElementById("note").textContent,
+    focus: document.activeElement ? document.activeElement.id : "",
+  }));
+async function untilRecording(page, condition, timeoutMs, withPicture = false) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const now = {...(await state(page)), ...(await recordingState(page))};
+    if (withPicture) now.picture = await canvasHash(page);
+    if (condition(now)) return now;
+    if (Date.now() > end) return null;
+    await pause(50);
+  }
+}
+
+// Recordings in the page: a game played by keys (some at random moments in play) is offered as
+// a file once it ends; the file is a recording the replay tool reads, with the keys typed; dropped
+// on the page it plays back to the same high-score table, and Esc stops it. A damaged file and
+// one of a future version are refused with the desktop game's messages, and the game goes on.
+async function recordingSession() {
+  const {context, page} = await openPage({viewport: VIEWS.desktop.viewport, acceptDownloads: true},
+                                         "recording");
+  // Listened for from the start: the browser hands a file chooser over only once it is asked to.
+  const choosers = [];
+  page.on("filechooser", (chooser) => choosers.push(chooser));
+  await page.goto(origin + "/", {waitUntil: "load"});
+  const menu = await untilRecording(page, (now) => now.shape === "320x200" && now.waiting, 40000);
+  check("recording: the menu appears, and no recording is offered before a game",
+        menu !== null && !menu.offered);
+  if (!menu) return context;
+  const startSeconds = Math.floor(Date.now() / 1000);
+
+  const typed = ["s"];
+  await page.keyboard.press("s");
+  const playing = await until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+  if (!playing) {
+    check("recording: S starts a game", false);
+    return context;
+  }
+  for (const key of ["ArrowLeft", "ArrowDown", "ArrowRight", "Space", "ArrowLeft"]) {
+    await pause(200 + Math.floor(Math.random() * 600));
+    await page.keyboard.press(key);
+    typed.push(key);
+  }
+  const beforeEsc = await state(page);
+  await page.keyboard.press("Escape");
+  const asked = await until(page, (now) => now.waiting && now.keyWaits > beforeEsc.keyWaits, 5000);
+  if (!asked) {
+    check("recording: Esc asks whether to quit", false);
+    return context;
+  }
+  await page.keyboard.press("y");
+  typed.push("Escape", "y");
+  const over = await untilRecording(
+      page, (now) => now.waiting && now.keyWaits > asked.keyWaits && now.offered, 30000);
+  check("recording: once the game ends, its recording is offered for download", over !== null,
+        JSON.stringify(await recordingState(page)));
+  if (!over) return context;
+  const liveGameOver = await settledHash(page);
+  await shot(page, "recording-live-game-over");
+  await page.keyboard.press("Space");
+  const prompt = await until(page, (now) => now.shape === "640x400" && now.nameShown, 30000);
+  if (!prompt) {
+    check("recording: the name is asked", false);
+    return context;
+  }
+  await page.keyboard.type("Ada");
+  await page.keyboard.press("Enter");
+  typed.push("Space", "A", "d", "a", "Enter");
+  const table = await until(
+      page, (now) => now.shape === "320x200" && now.waiting && !now.nameShown, 10000);
+  if (!table) {
+    check("recording: the high-score table shows the name", false);
+    return context;
+  }
+  const liveTable = await settledHash(page);
+  await shot(page, "recording-live-table");
+
+  // The download: the desktop game's file, read by the replay tool.
+  const [download] = await Promise.all([page.waitForEvent("download"),
+                                        page.click("#download-recording")]);
+  const name = download.suggestedFilename();
+  const text = readFileSync(await download.path(), "utf8");
+  const path = join(shotsDir, "recording.qvr");
+  writeFileSync(path, text);
+  const lines = text.split("\n");
+  const seedLine = /^seed (\d+)$/.exec(lines[1]);
+  const seed = seedLine ? Number(seedLine[1]) : -1;
+  const wrapped = (seed - (startSeconds & 0xFFFF) + 0x10000) % 0x10000;
+  check(`recording: the download ${name} is a recording of this version, seeded from the clock`,
+        /^quiventa-.*\.qvr$/.test(name) && lines[0] === "QUIVENTA recording 1 quiventa 1.0.0" &&
+            seed >= 0 && (wrapped <= 5 || wrapped >= 0x10000 - 120),
+        `${lines.slice(0, 3).join(" | ")}; page started at ${startSeconds & 0xFFFF}`);
+  const replayed = replayRecording(path);
+  check("recording: the replay tool plays the file: the game ends and the table holds the name",
+        replayed.status === 0 && replayed.out.includes("game over level") &&
+            /row \d+ name "ADA" score \d+ level 1\n/.test(replayed.out),
+        `status ${replayed.status}: ${replayed.err}`);
+  // The keys' names, in the order they were taken: each typed key once, none other.
+  const keyNames = lines.slice(3).filter((line) => line && !line.startsWith("end"))
+                        .map((line) => line.replace(/^[@~]\d+:/, ""));
+  const expectedNames = typed.map((key) => ({ArrowLeft: "Left", ArrowRight: "Right",
+                                             ArrowDown: "Down", Escape: "Esc"})[key] || key);
+  check("recording: the file holds the keys typed, in order",
+        JSON.stringify(keyNames.map((key) => key.toLowerCase())) ===
+            JSON.stringify(expectedNames.map((key) => key.toLowerCase())),
+        `${keyNames.join(" ")} vs ${expectedNames.join(" ")}`);
+
+  // Played back on the page: the same table, standing once the keys are used up.
+  await page.keyboard.press("Space");
+  const backAtMenu = await until(page, (now) => now.waiting && now.keyWaits > table.keyWaits, 10000);
+  if (!backAtMenu) return context;
+  // Every picture the playback shows is kept, hashed as canvasHash does, however briefly shown.
+  await page.evaluate(() => {
+    window.picturesShown = new Set();
+    const show = Module.onPicture;
+    Module.onPicture = (parts) => {
+      show(parts);
+      const canvas = Module.canvas;
+      const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+      let hash = 0x811c9dc5;
+      for (let i = 0; i < pixels.length; ++i) hash = Math.imul(hash ^ pixels[i], 16777619) >>> 0;
+      window.picturesShown.add(hash);
+    };
+  });
+  await dropFile(page, name, text);
+  const started = await untilRecording(page, (now) => now.playingBack, 10000);
+  check("recording: a recording dropped on the page plays, and the page says so",
+        started !== null && started.note.includes("Esc"), JSON.stringify(await recordingState(page)));
+  if (!started) return context;
+  // Until it stands at the table with its keys used up.
+  const played = await untilRecording(
+      page, (now) => now.playingBack && now.shape === "320x200" && now.waiting, 120000);
+  const pictures = new Set(await page.evaluate(() => [...window.picturesShown]));
+  const playedTable = played ? await settledHash(page) : 0;
+  await shot(page, "recording-played-table");
+  check("recording: played back, it shows the game's own game-over screen on the way",
+        pictures.has(liveGameOver), `${pictures.size} pictures seen`);
+  check("recording: played back, it comes to the same high-score table as the game played",
+        played !== null && playedTable === liveTable && !played.nameShown,
+        `${playedTable} vs ${liveTable}`);
+  const liveAgain = await state(page);
+  await page.keyboard.press("Escape");
+  const stopped = await untilRecording(
+      page, (now) => !now.playingBack && now.shape === "320x200" && now.waiting &&
+                     now.keyWaits > liveAgain.keyWaits && now.note === "", 60000);
+  check("recording: Esc stops the playback and the game starts again at its menu",
+        stopped !== null, JSON.stringify(await recordingState(page)));
+  if (!stopped) return context;
+
+  // Refused files: the replay tool's message is the page's, and the game goes on at its menu.
+  const refusals = [
+    {what: "a damaged recording", name: "damaged.qvr",
+     text: [lines[0], `seed ${(seed + 1) & 0xFFFF}`, ...lines.slice(2)].join("\n"), open: "drop"},
+    {what: "a recording of a future version", name: "future.qvr",
+     text: text.replace("QUIVENTA recording 1 ", "QUIVENTA recording 2 "), open: "keyboard"},
+  ];
+  for (const refusal of refusals) {
+    const refusedPath = join(shotsDir, refusal.name);
+    writeFileSync(refusedPath, refusal.text);
+    const tool = replayRecording(refusedPath);
+    const why = tool.err.trim().replace(`quiventa-replay: ${refusedPath}: `, "");
+    const before = await state(page);
+    if (refusal.open === "drop") {
+      await dropFile(page, refusal.name, refusal.text);
+    } else {
+      // Shift+Tab leaves the game for the page's button; Enter there opens the file chooser.
+      await page.keyboard.press("Shift+Tab");
+      const focus = (await recordingState(page)).focus;
+      let chooser = null;
+      if (focus === "open-recording") {
+        await page.keyboard.press("Enter");
+        for (let i = 0; i < 100 && !chooser; ++i, await pause(50)) chooser = choosers.shift();
+      }
+      const quiet = (await state(page)).keyWaits === before.keyWaits;
+      check("recording: Shift+Tab reaches the button to open a recording, and Enter works it " +
+                "without the game hearing either key", chooser && quiet, `focus on "${focus}"`);
+      if (!chooser) return context;
+      await chooser.setFiles({name: refusal.name, mimeType: "text/plain",
+                              buffer: Buffer.from(refusal.text)});
+    }
+    const shown = await untilRecording(page, (now) => now.note !== "", 10000);
+    check(`recording: ${refusal.what} is refused with the desktop game's message`,
+          tool.status === 2 && why.length > 0 && shown !== null &&
+              shown.note === `${refusal.name}: ${why}` && !shown.playingBack,
+          `page: ${shown && shown.note}; tool: ${tool.err.trim()}`);
+    await shot(page, `recording-refused-${refusal.open}`);
+    await page.keyboard.press("v");
+    const scores = await untilRecording(
+        page, (now) => now.waiting && now.keyWaits > before.keyWaits && now.note === "", 5000);
+    await page.keyboard.press("Space");
+    const menuAgain = scores && await until(
+        page, (now) => now.waiting && now.keyWaits > scores.keyWaits, 5000);
+    check(`recording: after ${refusal.what} the game goes on (V shows the table, a key the menu)`,
+          scores !== null && menuAgain !== null && !(await recordingState(page)).playingBack);
+  }
+  return context;
+}
+
 try {
-  for (const session of [desktopSession, phoneSession, padSession]) {
+  for (const session of [desktopSession, phoneSession, padSession, recordingSession]) {
     try {
       const context = await session();
       await context.close();

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/keyboard.h"
 #include "platform/video/frame_changes.h"
@@ -15,8 +17,9 @@
 // controllers, the name field's news, and the audio worklet's queue.
 extern "C" {
 // Finds the canvas and starts listening to the keyboard, the pads and the tab's visibility; the
-// audio starts at the first click or key. 1 when there is a canvas to draw on.
-int web_open_page();
+// audio starts at the first click or key. A recording file larger than `maxRecordingBytes` is not
+// read. 1 when there is a canvas to draw on.
+int web_open_page(double maxRecordingBytes);
 // The oldest key press not taken yet, its code and key written as C strings; `room` is what the
 // game's key buffer still takes. Returns 0 when none is waiting (or a paced one, the name
 // field's, must wait for room), else 1 + 2 (Shift held) + 4 (Caps Lock on).
@@ -45,6 +48,18 @@ void web_show_name_asked(int asked, int room);
 // A key of the name that did not come from the page's name field (a pad spells it).
 void web_name_typed(int ascii);
 void web_program_ended(int status);
+// The recording file that came to the page, if any: its name written as a C string, and its
+// size in bytes (-1: none came; -2: it could not be read). One too large to read, or unreadable,
+// is taken by this call; else web_take_recording takes its bytes.
+double web_recording_came(char* name, int nameSize);
+// Copies the recording file's bytes (as many as web_recording_came gave) to `bytes`.
+void web_take_recording(char* bytes);
+// The page says why the recording file was refused.
+void web_recording_refused(const char* message);
+// The page offers `text` (`size` bytes) as a recording file to download.
+void web_offer_recording(const char* text, int size);
+// Whether a recording is being played (1) or no longer (0).
+void web_show_playback(int playing);
 }
 
 namespace platform {
@@ -67,7 +82,7 @@ WebBackend::WebBackend() = default;
 WebBackend::~WebBackend() = default;
 
 bool WebBackend::openScreen(Machine&) {
-  return web_open_page() != 0;
+  return web_open_page(static_cast<double>(kMaxRecordingBytes)) != 0;
 }
 
 WebBackend::Nanoseconds WebBackend::wallNow() const {
@@ -110,6 +125,40 @@ void WebBackend::programEnded(int status) {
   web_program_ended(status);
 }
 
+void WebBackend::offerRecording(const Recording& recording) {
+  const std::string text = recordingText(recording);
+  web_offer_recording(text.data(), static_cast<int>(text.size()));
+}
+
+void WebBackend::showPlayback(bool playing) {
+  web_show_playback(playing ? 1 : 0);
+}
+
+std::optional<Recording> WebBackend::takeAskedPlayback() {
+  return std::exchange(askedPlayback_, std::nullopt);
+}
+
+void WebBackend::takeDroppedRecording() {
+  char name[256];
+  const double size = web_recording_came(name, sizeof name);
+  if (size == -1) return;
+  // The messages are the desktop game's, the file named as the page knows it.
+  std::string error;
+  if (size < 0) {
+    error = std::string("cannot read the recording ") + name;
+  } else if (size > static_cast<double>(kMaxRecordingBytes)) {
+    error = std::string(name) + " is too large to be a recording";
+  } else {
+    std::string text(static_cast<std::size_t>(size), '\0');
+    web_take_recording(text.data());
+    std::string why;
+    askedPlayback_ = parseRecording(text, why);
+    if (askedPlayback_) throw ProgramExit{0};
+    error = std::string(name) + ": " + why;
+  }
+  web_recording_refused(error.c_str());
+}
+
 void WebBackend::showNameAsked(const Machine& machine) {
   // A full line takes no more characters but is still being read, until the text screen goes.
   const bool asked = machine.lineRoom > 0 || (nameAsked_ && machine.vga.mode().text);
@@ -120,6 +169,7 @@ void WebBackend::showNameAsked(const Machine& machine) {
 }
 
 void WebBackend::pump(Machine& machine) {
+  takeDroppedRecording();
   showNameAsked(machine);
   char code[32];
   char key[8];

@@ -7,6 +7,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/gamepad.h"
+#include "platform/recording.h"
 #include "platform/video/frame.h"
 #include "platform/wall_clock_backend.h"
 
@@ -16,7 +17,9 @@ namespace platform {
 // keyboard events, on-screen buttons and game controllers, the speaker through an AudioWorklet.
 // Emulated time follows the browser's clock, up to a little ahead of it; every wait sleeps
 // (web_sleep), which hands the thread back to the browser (ASYNCIFY), so the page stays alive and
-// the tab idles while the game waits. A hidden tab sleeps until it is shown again.
+// the tab idles while the game waits. A hidden tab sleeps until it is shown again. A recording
+// file the player drops on the page ends the run, so that it can be played; one that cannot be
+// played is refused with the reason, and the run goes on. One backend serves one run.
 class WebBackend final : public WallClockBackend {
  public:
   WebBackend();
@@ -28,6 +31,14 @@ class WebBackend final : public WallClockBackend {
 
   // The program has ended with `status`: the page says so.
   void programEnded(int status);
+
+  // The page offers `recording` as a file to download, in place of what it offered before.
+  void offerRecording(const Recording& recording);
+  // Whether a recording is being played: the page says so, and asks for no name meanwhile.
+  void showPlayback(bool playing);
+  // The recording dropped on the page that ended this run, to be played next; nothing when none
+  // did.
+  std::optional<Recording> takeAskedPlayback();
 
  private:
   bool openScreen(Machine& machine) override;
@@ -43,6 +54,9 @@ class WebBackend final : public WallClockBackend {
   void pumpPads(Machine& machine);
   // Tells the page whether the game asks for a name (its name field mirrors the game's line).
   void showNameAsked(const Machine& machine);
+  // A recording file came to the page: a usable one ends the run (ProgramExit) to be played, the
+  // page shows why another is refused.
+  void takeDroppedRecording();
 
   // The picture last put on the canvas and the one now shown: only what changed is drawn.
   Frame shownFrame_;
@@ -56,6 +70,7 @@ class WebBackend final : public WallClockBackend {
   int shownLineRoom_ = 0;
   PadKeys padKeys_;
   int padHeld_ = 0;  // the pads' buttons held at the last look, as web_pad_buttons gives them
+  std::optional<Recording> askedPlayback_;
 
   // Made once the page's audio runs (after the first click or key), at its sample rate.
   std::unique_ptr<SpeakerSynth> synth_;
