@@ -126,6 +126,27 @@ const state = (page) =>
       ended: document.getElementById("status").textContent.includes("ended"),
     };
   });
+// Presses `key` at a wait for a key (`waiting`, a state) and returns the state once the game
+// shows what the key brings (`shows(hash)`, of the picture) at its next wait; null when that
+// takes more than one wait: keys reach the game in the order typed, so one typed before `key`
+// would have been taken first.
+async function heardAlone(page, key, waiting, shows) {
+  if (waiting === null) return null;
+  await page.keyboard.press(key);
+  for (const end = Date.now() + 10000; Date.now() < end; await pause(50)) {
+    const now = await state(page);
+    if (!now.waiting || now.keyWaits === waiting.keyWaits) continue;
+    if (shows(await canvasHash(page))) return now.keyWaits === waiting.keyWaits + 1 ? now : null;
+  }
+  return null;
+}
+
+// A game started: the level's picture (320 x 400), then play (320 x 200), the state in play.
+async function untilPlay(page) {
+  if ((await until(page, (now) => now.shape === "320x400", 15000)) === null) return null;
+  return until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+}
+
 async function until(page, condition, timeoutMs) {
   const end = Date.now() + timeoutMs;
   for (;;) {
@@ -216,12 +237,16 @@ async function checkPhoneBoxes(page, screen) {
   await checkBox(page, "portrait", screen);
   await shot(page, `phone-portrait-${screen}`);
   await page.setViewportSize(VIEWS.landscape.viewport);
-  await pause(100);
+  await framesDrawn(page);
   await checkBox(page, "landscape", screen);
   await shot(page, `phone-landscape-${screen}`);
   await page.setViewportSize(VIEWS.portrait.viewport);
-  await pause(100);
+  await framesDrawn(page);
 }
+
+// Once the page has drawn two frames: a resize has been handled and laid out by then.
+const framesDrawn = (page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 async function desktopSession() {
   const {context, page} = await openPage({viewport: VIEWS.desktop.viewport}, "desktop");
@@ -264,17 +289,17 @@ async function desktopSession() {
 
   // S starts a game: past the level picture and the get-ready pause, pieces rise.
   await page.keyboard.press("s");
-  const playing = await until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+  const playing = await untilPlay(page);
   check("S starts a game", playing !== null);
   const audio = await until(
       page, (now) => now.audioState === "running" && now.audioWorklet && now.audioPeak > 0, 5000);
   check("the audio worklet runs after the first keys and the start jingle sounds", audio !== null,
         JSON.stringify(await state(page)));
-  await pause(3000);
+  // Watched until it has shown three pictures (the get-ready box, then pieces rising).
   const pictures = new Set();
-  for (let i = 0; i < 12; ++i) {
+  for (const end = Date.now() + 15000; pictures.size < 3 && Date.now() < end;) {
     pictures.add(await canvasHash(page));
-    await pause(250);
+    await pause(50);
   }
   await checkBox(page, "desktop", "play");
   await shot(page, "desktop-play");
@@ -326,12 +351,12 @@ async function desktopSession() {
   await page.keyboard.press("Space");
   const menuAgain = await until(
       page, (now) => now.waiting && now.keyWaits > scores.keyWaits, 10000);
-  await pause(500);
-  const settled = await state(page);
+  const menuShown = menuAgain !== null && (await canvasHash(page)) === menuHash;
+  // V, heard after anything typed before it: the table comes at the next wait, no later one.
+  const afterV = await heardAlone(page, "v", menuAgain, (hash) => hash !== menuHash);
   check("the menu again, and no letter of the name has reached it",
-        menuAgain !== null && settled.waiting && settled.keyWaits === menuAgain.keyWaits &&
-            !settled.ended && !settled.nameShown && (await canvasHash(page)) === menuHash,
-        JSON.stringify(settled));
+        menuShown && afterV !== null && !afterV.ended && !afterV.nameShown,
+        JSON.stringify(afterV));
 
   // The browser keeps the keys it needs: reload, full screen, its tools.
   const keptKeys = ["F5", "Control+r", "F11", "F12", "Control+Shift+i"];
@@ -343,13 +368,14 @@ async function desktopSession() {
       }
     });
   });
-  const keyWaitsBefore = (await state(page)).keyWaits;
+  const before = await state(page);
   for (const key of keptKeys) await page.keyboard.press(key);
   const kept = await page.evaluate(() => window.keptByBrowser);
-  await pause(300);
+  // Space, the next key the game hears, takes it from the table back to the menu.
+  const afterSpace = await heardAlone(page, "Space", before, (hash) => hash === menuHash);
   check(`the browser keeps ${keptKeys.join(", ")} and the game hears none of them`,
-        kept.length === keptKeys.length && kept.every(Boolean) &&
-            (await state(page)).keyWaits === keyWaitsBefore, JSON.stringify(kept));
+        kept.length === keptKeys.length && kept.every(Boolean) && afterSpace !== null,
+        JSON.stringify(kept));
 
   // Offline: the service worker has the page's files; a reload takes them from it.
   const controlled = await page
@@ -383,10 +409,9 @@ async function phoneSession() {
   }
   const tap = (label) => page.locator(".pad button", {hasText: label}).first().tap();
   await tap("S start");
-  const playing = await until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+  const playing = await untilPlay(page);
   check("phone: the S button starts a game", playing !== null);
   if (!playing) return context;
-  await pause(1500);
   await checkPhoneBoxes(page, "play");
   const before = await state(page);
   await tap("Esc");
@@ -417,7 +442,11 @@ async function padSession() {
     const buttons = Array.from({length: 17}, () => ({pressed: false, value: 0}));
     const pad = {id: "test pad", index: 0, connected: true, mapping: "standard", buttons,
                  axes: [0, 0, 0, 0]};
-    navigator.getGamepads = () => [pad];
+    window.padLooks = 0;
+    navigator.getGamepads = () => {
+      ++window.padLooks;
+      return [pad];
+    };
     window.holdPadButton = (i, held) => {
       buttons[i] = {pressed: held, value: held ? 1 : 0};
     };
@@ -429,14 +458,19 @@ async function padSession() {
     return context;
   }
   await page.evaluate(() => window.dispatchEvent(new Event("gamepadconnected")));
+  // Held, and let go, each until the game has looked at the pad twice since.
+  const padLooked = async () => {
+    const looks = await page.evaluate(() => window.padLooks);
+    await page.waitForFunction((n) => window.padLooks >= n + 2, looks, {timeout: 10000});
+  };
   const pressPad = async (button) => {
     await page.evaluate((i) => window.holdPadButton(i, true), button);
-    await pause(150);
+    await padLooked();
     await page.evaluate((i) => window.holdPadButton(i, false), button);
-    await pause(150);
+    await padLooked();
   };
   await pressPad(9);
-  const playing = await until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+  const playing = await untilPlay(page);
   check("pad: Start starts a game (S)", playing !== null);
   if (!playing) return context;
   await pressPad(8);
@@ -528,7 +562,7 @@ async function recordingSession() {
 
   const typed = ["s"];
   await page.keyboard.press("s");
-  const playing = await until(page, (now) => now.shape === "320x200" && !now.waiting, 15000);
+  const playing = await untilPlay(page);
   if (!playing) {
     check("recording: S starts a game", false);
     return context;

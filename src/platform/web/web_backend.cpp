@@ -110,15 +110,16 @@ void WebBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds n
 }
 
 void WebBackend::awaitKey(Machine& machine) {
-  // A read that finds the buffer empty again after a key came is a new wait.
-  if (!waitShown_ || keyCame_) {
+  awaitingKey_ = true;
+  WallClockBackend::awaitKey(machine);
+  awaitingKey_ = false;
+  // Told once the wait's picture is on view (a retrace has passed since the read began). A read
+  // that finds the buffer empty again after a key came is a new wait.
+  if (machine.keys.empty() && (!waitShown_ || keyCame_)) {
     waitShown_ = true;
     keyCame_ = false;
     web_show_key_wait(1);
   }
-  awaitingKey_ = true;
-  WallClockBackend::awaitKey(machine);
-  awaitingKey_ = false;
 }
 
 void WebBackend::programEnded(int status) {
