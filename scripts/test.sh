@@ -118,14 +118,15 @@ else
   # The browser build is compiled before the end-to-end sets start, so that its compile does
   # not starve their windows; its checks then run beside them.
   phase build-web bash scripts/web.sh --build-only
+  # The Debian package (built and checked by lintian and AppStream, the game run from its files)
+  # beside them too: the window tests mostly wait for their windows.
   together \
     e2e-release "ctest --test-dir build -L e2e --output-on-failure" \
     e2e-sanitizers "$sanitizers ctest --test-dir build-debug -L e2e --output-on-failure" \
-    web "bash tests/web/run.sh"
+    web "bash tests/web/run.sh" \
+    package "bash scripts/package.sh"
   # Each libFuzzer target for a minute from its seed corpus, two at a time.
   phase fuzz bash scripts/fuzz.sh 60
-  # The Debian package built and checked (lintian, AppStream), and the game run from its files.
-  phase package bash scripts/package.sh
 fi
 
 echo

@@ -111,27 +111,15 @@ void SdlBackend::openAudio() {
   // The synthesiser first: the device's thread starts calling for sound as it opens.
   synth_ =
       std::make_unique<SpeakerSynth>(kSampleRate, SpeakerVoice::kCone, LateEvents::kDelayTheSound);
-  if (!openAudioDevice()) synth_.reset();
-}
-
-bool SdlBackend::openAudioDevice() {
-  SDL_AudioSpec wanted{};
-  wanted.freq = kSampleRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = kBufferSamples;
-  wanted.callback = &SdlBackend::audioCallback;
-  wanted.userdata = this;
-  SDL_AudioSpec got{};
-  // SDL converts to whatever the device wants, so the synthesis always sees `wanted`.
-  audioDevice_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-  if (audioDevice_ == 0) return false;
-  SDL_PauseAudioDevice(audioDevice_, 0);
-  return true;
+  soundOpen_ = soundDevice_.open({.sampleRate = kSampleRate,
+                                  .bufferSamples = kBufferSamples,
+                                  .callback = &SdlBackend::audioCallback,
+                                  .userdata = this});
+  if (!soundOpen_) synth_.reset();
 }
 
 void SdlBackend::closeAudio() {
-  if (audioDevice_ == 0) return;
+  if (synth_ == nullptr) return;
   bool resting = false;
   {
     std::lock_guard lock(audioMutex_);
@@ -140,9 +128,9 @@ void SdlBackend::closeAudio() {
   }
   // A sound still playing is let die away as the cone comes to rest instead of cut off; a quiet
   // speaker closes at once, so that closing the window ends the program without delay.
-  if (!resting) SDL_Delay(3 * 1000 * kBufferSamples / kSampleRate);
-  SDL_CloseAudioDevice(audioDevice_);  // waits for a callback in progress
-  audioDevice_ = 0;
+  if (soundOpen_ && !resting) SDL_Delay(3 * 1000 * kBufferSamples / kSampleRate);
+  soundDevice_.close();
+  soundOpen_ = false;
 }
 
 void SdlBackend::audioCallback(void* self, uint8_t* stream, int bytes) {
@@ -189,7 +177,8 @@ void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
     // The synthesiser rested all along; the first buffer moves it to the game's clock, just as
     // it would have while rendering silence, so the sound is the same to the sample. The sound
     // runs behind the game's clock, which leaves the device time to open.
-    if (audioDevice_ == 0) openAudioDevice();
+    if (!soundOpen_) soundDevice_.want(true);
+    soundOpen_ = true;
     const uint64_t heard = events.back().cycles + kAudioLagCycles;
     audioCloseAt_ = wallTimeOfCycleZero() +
                     Nanoseconds(static_cast<int64_t>(static_cast<unsigned __int128>(heard) *
@@ -201,7 +190,7 @@ void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
 }
 
 void SdlBackend::closeAudioInRest() {
-  if (audioDevice_ == 0) return;
+  if (!soundOpen_) return;
   const Nanoseconds now = wallNow();
   if (now < audioCloseAt_) return;
   bool resting = false;
@@ -214,12 +203,12 @@ void SdlBackend::closeAudioInRest() {
     return;
   }
   // A paused device still wakes every buffer to play zeros; a closed one sleeps.
-  SDL_CloseAudioDevice(audioDevice_);
-  audioDevice_ = 0;
+  soundDevice_.want(false);
+  soundOpen_ = false;
 }
 
 SdlBackend::Nanoseconds SdlBackend::nextChore() const {
-  return audioDevice_ != 0 ? audioCloseAt_ : Nanoseconds::max();
+  return soundOpen_ ? audioCloseAt_ : Nanoseconds::max();
 }
 
 void SdlBackend::waitTowards(Machine& machine, Nanoseconds target, Nanoseconds now) {

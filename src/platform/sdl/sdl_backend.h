@@ -13,6 +13,7 @@
 #include "platform/gamepad.h"
 #include "platform/sdl/sdl_presenter.h"
 #include "platform/sdl/settings.h"
+#include "platform/sdl/sound_device.h"
 #include "platform/sdl/state_report.h"
 #include "platform/video/frame.h"
 #include "platform/wall_clock_backend.h"
@@ -56,7 +57,6 @@ class SdlBackend final : public WallClockBackend {
   // Empty when the window is open, else why it is not.
   std::string tryOpenDisplay();
   void openAudio();
-  bool openAudioDevice();
   void closeAudio();
   void handleEvent(Machine& machine, const SDL_Event& event);
   void handleKey(Machine& machine, const SDL_Event& event);
@@ -92,12 +92,15 @@ class SdlBackend final : public WallClockBackend {
   Frame shownFrame_;
   bool windowNeedsPaint_ = true;
 
-  uint32_t audioDevice_ = 0;
   std::mutex audioMutex_;
   std::unique_ptr<SpeakerSynth> synth_;
   std::atomic<int64_t> cycleZeroWallNs_{0};  // the game's clock for the audio thread
-  // The device is closed (0) while the speaker rests, the synthesiser kept: from
-  // `audioCloseAt_` on, once the cone is still. It opens again for the next sound.
+  // After what its callback uses, so that it closes first.
+  SoundDevice soundDevice_;
+  // The device is closed while the speaker rests, the synthesiser kept: from `audioCloseAt_` on,
+  // once the cone is still. It opens again for the next sound. `soundOpen_` is what was last
+  // asked of it.
+  bool soundOpen_ = false;
   Nanoseconds audioCloseAt_{};
 
   StateReport report_ = StateReport::fromEnvironment();

@@ -12,17 +12,18 @@
 # unknown modules that no suppression can name. The same code runs headless in the unit tests,
 # which check for leaks.
 #
+#
 # The game closes its sound device while the speaker rests and opens it again for the next
 # sound, and SDL's disk driver starts its file afresh at each opening; so the driver writes into
-# a pipe, and a reader keeps appending what comes through it to audio.raw.
+# a pipe, and one reader appends what comes through it to audio.raw. The reader holds the pipe
+# open for writing too, so it never sees an end and a new opening never waits for it.
 e2e_setup() {
   binary=$1
   build=$2
   work=$(mktemp -d)
   trap 'e2e_cleanup' EXIT
   mkfifo "$work/audio.fifo"
-  # shellcheck disable=SC2094 # the pipe is read, the file appended to
-  (while :; do cat "$work/audio.fifo" >>"$work/audio.raw" || break; done) &
+  cat <>"$work/audio.fifo" >>"$work/audio.raw" &
   audio_reader=$!
   export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.fifo
   export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
@@ -34,7 +35,6 @@ e2e_setup() {
 }
 
 e2e_cleanup() {
-  pkill -P "$audio_reader" 2>/dev/null
   kill "$audio_reader" 2>/dev/null
   wait "$audio_reader" 2>/dev/null
   rm -rf "$work"
@@ -50,10 +50,18 @@ audio_heard() {
 }
 
 # audio_written: once the program has closed its sound device, waits until all it wrote is in
-# audio.raw: a writer can open the pipe again only when the reader before has appended it all.
+# audio.raw: a mark written into the pipe after it comes through after it, and is then cut off.
 audio_written() {
-  timeout 20 sh -c ': >"$1"; : >"$1"' audio_written "$work/audio.fifo" ||
-    { echo "the sound's reader did not take the pipe again"; exit 1; }
+  local mark=QUIVENTA-AUDIO-END
+  printf '%s' "$mark" >"$work/audio.fifo"
+  for _ in $(seq 200); do
+    if [ "$(tail -c ${#mark} "$work/audio.raw" 2>/dev/null)" = "$mark" ]; then
+      truncate -s -${#mark} "$work/audio.raw"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "the sound's reader never passed the end mark on"; exit 1
 }
 
 # settings LINE...: the run's settings file holds these lines (and the opening's choice).
