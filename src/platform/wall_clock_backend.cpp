@@ -33,9 +33,12 @@ int64_t WallClockBackend::calendarSeconds() {
 }
 
 WallClockBackend::Nanoseconds WallClockBackend::wallTimeOf(uint64_t cycles) const {
-  const uint64_t since = cycles - originCycles_;
-  return originWall_ + Nanoseconds(static_cast<int64_t>(static_cast<unsigned __int128>(since) *
-                                                        kNanosecondsPerSecond / kPitHz));
+  // Also for a cycle before the origin: a speaker event from just before the pacing was set anew.
+  const bool before = cycles < originCycles_;
+  const uint64_t apart = before ? originCycles_ - cycles : cycles - originCycles_;
+  const Nanoseconds span(
+      static_cast<int64_t>(static_cast<unsigned __int128>(apart) * kNanosecondsPerSecond / kPitHz));
+  return before ? originWall_ - span : originWall_ + span;
 }
 
 WallClockBackend::Nanoseconds WallClockBackend::wallTimeOfCycleZero() const {

@@ -81,9 +81,10 @@ class WallClockBackend : public Backend {
   bool displayOpen() const { return displayOpen_; }
   // Where emulated cycle 0 lies on the wall clock, as time is paced now.
   Nanoseconds wallTimeOfCycleZero() const;
+  // Where emulated cycle `cycles` lies on the wall clock, as time is paced now.
+  Nanoseconds wallTimeOf(uint64_t cycles) const;
 
  private:
-  Nanoseconds wallTimeOf(uint64_t cycles) const;
   // The emulated cycle at wall time `wall`, as time is paced now.
   uint64_t cyclesAt(Nanoseconds wall) const;
   void feedSpeaker(Machine& machine);

@@ -179,11 +179,7 @@ void SdlBackend::playSpeaker(const Machine&, std::vector<SpeakerEvent> events) {
     // runs behind the game's clock, which leaves the device time to open.
     if (!soundOpen_) soundDevice_.want(true);
     soundOpen_ = true;
-    const uint64_t heard = events.back().cycles + kAudioLagCycles;
-    audioCloseAt_ = wallTimeOfCycleZero() +
-                    Nanoseconds(static_cast<int64_t>(static_cast<unsigned __int128>(heard) *
-                                                     kNanosecondsPerSecond / kPitHz)) +
-                    kRestBeforeClose;
+    audioCloseAt_ = wallTimeOf(events.back().cycles + kAudioLagCycles) + kRestBeforeClose;
     return;
   }
   closeAudioInRest();
