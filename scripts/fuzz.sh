@@ -1,30 +1,37 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time from its seed corpus;
-# two at a time, and reports every finding. Seeds: fuzz/seeds/TARGET (committed), plus those the build can draw:
-# mkres's tiny libraries for the library fuzzer and the game's own pictures for the pack checks.
-#   bash scripts/fuzz.sh [SECONDS_PER_TARGET]   (default 60)
+# Builds the libFuzzer targets with clang and runs each for a bounded time from its seed corpus,
+# two at a time, and reports every finding. Seeds: fuzz/seeds/TARGET (committed), plus those the
+# build can draw: mkres's tiny libraries for the library fuzzer and the game's own pictures for
+# the pack checks.
+#   bash scripts/fuzz.sh [SECONDS_PER_TARGET]        builds, then runs every target (default 60 s)
+#   bash scripts/fuzz.sh --build-only                builds the targets and draws their seeds
+#   bash scripts/fuzz.sh --target NAME [SECONDS]     runs one target, built beforehand
+#   bash scripts/fuzz.sh --list                      names the targets
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
-bash scripts/install-deps.sh clang libclang-rt-14-dev cmake ninja-build pkg-config libsdl2-dev \
-  libstb-dev libgif-dev
-
-cmake --preset fuzz -DQUIVENTA_WERROR=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc)"
-
 work=build-fuzz/fuzz-run
-rm -rf "$work"
-mkdir -p "$work/findings"
-build-fuzz/mkres --fuzz-seeds "$work/seeds/library_show_fuzz"
-mkdir -p "$work/seeds/restool_check_fuzz"
-build-fuzz/quiventa-res list build-fuzz/quiventa.res | cut -d' ' -f1 | while read -r name; do
-  build-fuzz/quiventa-res extract build-fuzz/quiventa.res "$name" \
-    "$work/seeds/restool_check_fuzz/$name" >/dev/null
-done
+targets=()
+for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 
-# fuzz TARGET: runs one target; its figures, or its finding, in $work/TARGET.out.
+build() {
+  bash scripts/install-deps.sh clang libclang-rt-14-dev cmake ninja-build pkg-config \
+    libsdl2-dev libstb-dev libgif-dev
+  cmake --preset fuzz -DQUIVENTA_WERROR=ON >/dev/null
+  cmake --build build-fuzz -j "$(nproc)"
+
+  rm -rf "$work"
+  mkdir -p "$work/findings"
+  build-fuzz/mkres --fuzz-seeds "$work/seeds/library_show_fuzz"
+  mkdir -p "$work/seeds/restool_check_fuzz"
+  build-fuzz/quiventa-res list build-fuzz/quiventa.res | cut -d' ' -f1 | while read -r name; do
+    build-fuzz/quiventa-res extract build-fuzz/quiventa.res "$name" \
+      "$work/seeds/restool_check_fuzz/$name" >/dev/null
+  done
+}
+
+# fuzz TARGET SECONDS: runs one target; its figures, or its finding, in $work/TARGET.out.
 fuzz() {
-  local target=$1 dir seeds=() log="$work/$1.log"
+  local target=$1 seconds=$2 dir seeds=() log="$work/$1.log"
   for dir in "fuzz/seeds/$target" "$work/seeds/$target"; do
     [ -d "$dir" ] && seeds+=("$dir")
   done
@@ -45,15 +52,42 @@ fuzz() {
     >"$work/$target.out"
 }
 
+case "${1:-}" in
+  --list)
+    printf '%s\n' "${targets[@]}"
+    exit 0
+    ;;
+  --build-only)
+    build
+    exit 0
+    ;;
+  --target)
+    target=${2:?usage: bash scripts/fuzz.sh --target NAME [SECONDS]}
+    [ -x "build-fuzz/$target" ] && [ -d "$work/findings" ] || {
+      echo "fuzz.sh: $target is not built; run bash scripts/fuzz.sh --build-only first" >&2
+      exit 2
+    }
+    echo "fuzzing $target for ${3:-60}s"
+    status=0
+    fuzz "$target" "${3:-60}" || status=1
+    cat "$work/$target.out"
+    exit "$status"
+    ;;
+esac
+seconds=${1:-60}
+[[ $seconds =~ ^[0-9]+$ ]] || {
+  echo "fuzz.sh: \"$seconds\" is not a number of seconds; see the usage at the top of $0" >&2
+  exit 2
+}
+build
+
 # Two targets at a time, one to a core.
 status=0
-targets=()
-for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 for ((i = 0; i < ${#targets[@]}; i += 2)); do
   pids=()
   for target in "${targets[@]:i:2}"; do
     echo "fuzzing $target for ${seconds}s"
-    fuzz "$target" &
+    fuzz "$target" "$seconds" &
     pids+=($!)
   done
   for pid in "${pids[@]}"; do wait "$pid" || status=1; done

@@ -51,24 +51,27 @@ phase() {
   finish "$name" "$status" $((SECONDS - start))
 }
 
-# together NAME COMMAND NAME COMMAND ...: runs the phases side by side (each COMMAND one string),
-# then shows their output one after the other.
-together() {
-  local names=() pids=() starts=() i status
-  while [ $# -gt 0 ]; do
-    names+=("$1")
-    echo "=== $1 (side by side)"
-    (bash -c "$2" >"$logs/$1.log" 2>&1) &
-    pids+=($!)
-    starts+=("$SECONDS")
-    shift 2
-  done
-  for i in "${!pids[@]}"; do
-    wait "${pids[$i]}"
+# side_by_side WIDTH NAME COMMAND NAME COMMAND ...: runs the phases (each COMMAND one string) at
+# most WIDTH at a time, the next starting as soon as one ends; shows each one's output as it ends.
+side_by_side() {
+  local width=$1 ended status
+  local -A name_of start_of
+  shift
+  while [ $# -gt 0 ] || [ ${#name_of[@]} -gt 0 ]; do
+    if [ $# -gt 0 ] && [ ${#name_of[@]} -lt "$width" ]; then
+      echo "=== $1 (side by side)"
+      (bash -c "$2" >"$logs/$1.log" 2>&1) &
+      name_of[$!]=$1
+      start_of[$!]=$SECONDS
+      shift 2
+      continue
+    fi
+    wait -n -p ended "${!name_of[@]}"
     status=$?
-    echo "=== ${names[$i]}"
-    cat "$logs/${names[$i]}.log"
-    finish "${names[$i]}" "$status" $((SECONDS - starts[i]))
+    echo "=== ${name_of[$ended]}"
+    cat "$logs/${name_of[$ended]}.log"
+    finish "${name_of[$ended]}" "$status" $((SECONDS - start_of[$ended]))
+    unset "name_of[$ended]" "start_of[$ended]"
   done
 }
 
@@ -106,27 +109,31 @@ if [ "$mode" = quick ]; then
   phase e2e-command-line ctest --test-dir build -L cli -j "$(nproc)" --output-on-failure
   phase e2e-window-smoke ctest --test-dir build -R '^e2e_install_run$' --output-on-failure
 else
-  # Each unit test alone under the sanitizers; the suite in a fixed shuffled order, and twice
-  # more in one process in fresh shuffled orders: any number of runs may follow each other.
+  # Each unit test alone under the sanitizers.
   phase units-sanitizers env $sanitizers ctest --test-dir build-debug -LE e2e -j "$(nproc)" \
     --output-on-failure
-  together \
-    units-shuffled-fixed "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
-      --gtest_random_seed=20261212 --gtest_brief=1" \
-    units-repeated-shuffled "cd build-debug && $sanitizers ./quiventa_tests --gtest_repeat=2 \
-      --gtest_shuffle --gtest_random_seed=0 --gtest_brief=1"
   # The browser build is compiled before the end-to-end sets start, so that its compile does
-  # not starve their windows; its checks then run beside them.
+  # not starve their windows; its checks then run beside them. The Debian package (built and
+  # checked by lintian and AppStream, the game run from its files) beside them too: the window
+  # tests mostly wait for their windows.
   phase build-web bash scripts/web.sh --build-only
-  # The Debian package (built and checked by lintian and AppStream, the game run from its files)
-  # beside them too: the window tests mostly wait for their windows.
-  together \
+  side_by_side 4 \
     e2e-release "ctest --test-dir build -L e2e --output-on-failure" \
     e2e-sanitizers "$sanitizers ctest --test-dir build-debug -L e2e --output-on-failure" \
     web "bash tests/web/run.sh" \
     package "bash scripts/package.sh"
-  # Each libFuzzer target for a minute from its seed corpus, two at a time.
-  phase fuzz bash scripts/fuzz.sh 60
+  # One process each, two at a time: each libFuzzer target for a minute from its seed corpus;
+  # the suite in a fixed shuffled order, and twice more in one process in fresh shuffled orders
+  # (any number of runs may follow each other).
+  phase build-fuzz bash scripts/fuzz.sh --build-only
+  singles=(units-repeated-shuffled "cd build-debug && $sanitizers ./quiventa_tests \
+    --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=0 --gtest_brief=1")
+  for target in $(bash scripts/fuzz.sh --list); do
+    singles+=("fuzz-$target" "bash scripts/fuzz.sh --target $target 60")
+  done
+  singles+=(units-shuffled-fixed "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
+    --gtest_random_seed=20261212 --gtest_brief=1")
+  side_by_side 2 "${singles[@]}"
 fi
 
 echo
