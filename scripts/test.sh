@@ -55,7 +55,7 @@ phase() {
 # most WIDTH at a time, the next starting as soon as one ends; shows each one's output as it ends.
 side_by_side() {
   local width=$1 ended status
-  local -A name_of start_of
+  local -A name_of=() start_of=()
   shift
   while [ $# -gt 0 ] || [ ${#name_of[@]} -gt 0 ]; do
     if [ $# -gt 0 ] && [ ${#name_of[@]} -lt "$width" ]; then
