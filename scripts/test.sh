@@ -113,27 +113,28 @@ else
   phase units-sanitizers env $sanitizers ctest --test-dir build-debug -LE e2e -j "$(nproc)" \
     --output-on-failure
   # The browser build is compiled before the end-to-end sets start, so that its compile does
-  # not starve their windows; its checks then run beside them. The Debian package (built and
-  # checked by lintian and AppStream, the game run from its files) beside them too: the window
-  # tests mostly wait for their windows.
+  # not starve their windows. Then four at a time: the two end-to-end sets and the browser's
+  # checks, which mostly wait for their windows, beside work for the cores: the Debian package
+  # (built and checked by lintian and AppStream, the game run from its files), the suite twice
+  # in one process in fresh shuffled orders (any number of runs may follow each other), and the
+  # fuzz targets' build.
   phase build-web bash scripts/web.sh --build-only
   side_by_side 4 \
     e2e-release "ctest --test-dir build -L e2e --output-on-failure" \
     e2e-sanitizers "$sanitizers ctest --test-dir build-debug -L e2e --output-on-failure" \
     web "bash tests/web/run.sh" \
-    package "bash scripts/package.sh"
-  # One process each, two at a time: each libFuzzer target for a minute from its seed corpus;
-  # the suite in a fixed shuffled order, and twice more in one process in fresh shuffled orders
-  # (any number of runs may follow each other).
-  phase build-fuzz bash scripts/fuzz.sh --build-only
-  singles=(units-repeated-shuffled "cd build-debug && $sanitizers ./quiventa_tests \
-    --gtest_repeat=2 --gtest_shuffle --gtest_random_seed=0 --gtest_brief=1")
+    package "bash scripts/package.sh" \
+    units-repeated-shuffled "cd build-debug && $sanitizers ./quiventa_tests --gtest_repeat=2 \
+      --gtest_shuffle --gtest_random_seed=0 --gtest_brief=1" \
+    build-fuzz "bash scripts/fuzz.sh --build-only"
+  # Then one process to a core: each libFuzzer target for a minute from its seed corpus, and the
+  # suite in a fixed shuffled order.
+  singles=()
   for target in $(bash scripts/fuzz.sh --list); do
     singles+=("fuzz-$target" "bash scripts/fuzz.sh --target $target 60")
   done
-  singles+=(units-shuffled-fixed "cd build-debug && $sanitizers ./quiventa_tests --gtest_shuffle \
-    --gtest_random_seed=20261212 --gtest_brief=1")
-  side_by_side 2 "${singles[@]}"
+  side_by_side 2 "${singles[@]}" units-shuffled-fixed "cd build-debug && $sanitizers \
+    ./quiventa_tests --gtest_shuffle --gtest_random_seed=20261212 --gtest_brief=1"
 fi
 
 echo
