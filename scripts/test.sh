@@ -39,11 +39,14 @@ rm -rf "$logs"
 mkdir -p "$logs"
 failures=()
 timings=()
+planned=()
+reported=()
 started=$SECONDS
 
 # phase NAME COMMAND...: runs COMMAND, its output in build-logs/NAME.log and on the terminal.
 phase() {
   local name=$1 start=$SECONDS status
+  planned+=("$name")
   shift
   echo "=== $name"
   "$@" 2>&1 | tee "$logs/$name.log"
@@ -54,9 +57,10 @@ phase() {
 # side_by_side WIDTH NAME COMMAND NAME COMMAND ...: runs the phases (each COMMAND one string) at
 # most WIDTH at a time, the next starting as soon as one ends; shows each one's output as it ends.
 side_by_side() {
-  local width=$1 ended status
+  local width=$1 ended status i
   local -A name_of=() start_of=()
   shift
+  for ((i = 1; i < $#; i += 2)); do planned+=("${!i}"); done
   while [ $# -gt 0 ] || [ ${#name_of[@]} -gt 0 ]; do
     if [ $# -gt 0 ] && [ ${#name_of[@]} -lt "$width" ]; then
       echo "=== $1 (side by side)"
@@ -76,6 +80,7 @@ side_by_side() {
 }
 
 finish() {
+  reported+=("$1")
   timings+=("$(printf '%5ds  %s' "$3" "$1")")
   if [ "$2" -ne 0 ]; then
     failures+=("$1 (status $2; log in build-logs/$1.log)")
@@ -137,6 +142,10 @@ else
     ./quiventa_tests --gtest_shuffle --gtest_random_seed=20261212 --gtest_brief=1"
 fi
 
+# A phase the command itself broke off (a fault in this script) must not pass for one that passed.
+for name in "${planned[@]}"; do
+  [[ " ${reported[*]} " == *" $name "* ]] || failures+=("$name (never finished: this script stopped it)")
+done
 echo
 echo "=== $mode run: $((SECONDS - started)) s"
 printf '%s\n' "${timings[@]}"
