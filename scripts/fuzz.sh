@@ -52,6 +52,15 @@ fuzz() {
     >"$work/$target.out"
 }
 
+# seconds VALUE: VALUE, if it is a whole number of seconds; otherwise stops the script.
+seconds() {
+  [[ $1 =~ ^[0-9]+$ ]] || {
+    echo "fuzz.sh: \"$1\" is not a number of seconds; see the usage at the top of $0" >&2
+    exit 2
+  }
+  echo "$1"
+}
+
 case "${1:-}" in
   --list)
     printf '%s\n' "${targets[@]}"
@@ -63,22 +72,19 @@ case "${1:-}" in
     ;;
   --target)
     target=${2:?usage: bash scripts/fuzz.sh --target NAME [SECONDS]}
+    seconds=$(seconds "${3:-60}")
     [ -x "build-fuzz/$target" ] && [ -d "$work/findings" ] || {
       echo "fuzz.sh: $target is not built; run bash scripts/fuzz.sh --build-only first" >&2
       exit 2
     }
-    echo "fuzzing $target for ${3:-60}s"
+    echo "fuzzing $target for ${seconds}s"
     status=0
-    fuzz "$target" "${3:-60}" || status=1
+    fuzz "$target" "$seconds" || status=1
     cat "$work/$target.out"
     exit "$status"
     ;;
 esac
-seconds=${1:-60}
-[[ $seconds =~ ^[0-9]+$ ]] || {
-  echo "fuzz.sh: \"$seconds\" is not a number of seconds; see the usage at the top of $0" >&2
-  exit 2
-}
+seconds=$(seconds "${1:-60}")
 build
 
 # Two targets at a time, one to a core.

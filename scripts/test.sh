@@ -144,7 +144,8 @@ fi
 
 # A phase the command itself broke off (a fault in this script) must not pass for one that passed.
 for name in "${planned[@]}"; do
-  [[ " ${reported[*]} " == *" $name "* ]] || failures+=("$name (never finished: this script stopped it)")
+  [[ " ${reported[*]} " == *" $name "* ]] ||
+    failures+=("$name (never finished: this script stopped it)")
 done
 echo
 echo "=== $mode run: $((SECONDS - started)) s"
