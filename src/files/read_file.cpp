@@ -19,13 +19,14 @@ constexpr std::size_t kChunkBytes = 65536;
 // Reads the open regular file to its end into `out`, which must grow by at most `maxBytes`.
 template <typename Bytes>
 bool readOpenFile(int fd, const std::string& path, uint64_t maxBytes, Bytes& out,
-                  std::string& error) {
+                  std::string& error, bool cutAtMax = false) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) {
     error = "cannot read " + systemError(path, errno);
     return false;
   }
-  const auto size = static_cast<uint64_t>(status.st_size);
+  const auto size = cutAtMax ? std::min<uint64_t>(static_cast<uint64_t>(status.st_size), maxBytes)
+                             : static_cast<uint64_t>(status.st_size);
   if (size > maxBytes) {
     error = path + " is too large: " + std::to_string(size) + " bytes, at most " +
             std::to_string(maxBytes) + " are read";
@@ -120,6 +121,15 @@ bool readWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8
 bool readWholeFile(const std::string& path, uint64_t maxBytes, std::string& text,
                    std::string& error) {
   return readWhole(path, maxBytes, text, error);
+}
+
+bool readFileStart(const std::string& path, uint64_t maxBytes, std::string& text,
+                   std::string& error) {
+  const int fd = openRegularFile(path, error);
+  if (fd < 0) return false;
+  const bool read = readOpenFile(fd, path, maxBytes, text, error, true);
+  ::close(fd);
+  return read;
 }
 
 }  // namespace files

@@ -33,4 +33,9 @@ bool readWholeFile(const std::string& path, uint64_t maxBytes, std::vector<uint8
 bool readWholeFile(const std::string& path, uint64_t maxBytes, std::string& text,
                    std::string& error);
 
+// The first bytes of `path`, at most `maxBytes` of them however long the file is; the same
+// refusals as readWholeFile but for the size.
+bool readFileStart(const std::string& path, uint64_t maxBytes, std::string& text,
+                   std::string& error);
+
 }  // namespace files

@@ -124,7 +124,75 @@ std::string refusal(const std::string& path, const struct stat& status) {
   return {};
 }
 
+// The folder a new file at `target` goes into must be there and take new files.
+bool folderTakesFiles(const std::string& path, const std::string& target, std::string& error) {
+  const std::filesystem::path targetPath(target);
+  const std::string folder =
+      targetPath.has_parent_path() ? targetPath.parent_path().string() : std::string(".");
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    error = "cannot write " + path + ": the folder " + systemError(folder, errno);
+    return false;
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    error = "cannot write " + path + ": " + folder + " is " + describeFileKind(status.st_mode) +
+            ", not a folder";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    error = "cannot write " + path + ": the folder " + systemError(folder, errno);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool checkOutputFile(const std::string& path, std::span<const InputFile> inputs,
+                     std::string& error) {
+  std::string target;
+  struct stat status {};
+  bool exists = false;
+  if (!resolveTarget(path, target, status, exists, error)) return false;
+  if (exists) {
+    error = refusal(path, status);
+    if (!error.empty()) return false;
+    for (const InputFile& input : inputs) {
+      struct stat read {};
+      if (::stat(input.path.c_str(), &read) == 0 && read.st_dev == status.st_dev &&
+          read.st_ino == status.st_ino) {
+        error = path + " is " + input.role + " being read (" + input.path + "): nothing written";
+        return false;
+      }
+    }
+  }
+  return folderTakesFiles(path, target, error);
+}
+
+bool removeFile(const std::string& path, std::string& error) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0) {
+    error = "cannot remove " + systemError(path, errno);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode) && !S_ISLNK(status.st_mode)) {
+    error = "cannot remove " + path + ": it is " + describeFileKind(status.st_mode);
+    return false;
+  }
+  if (::unlink(path.c_str()) != 0) {
+    error = "cannot remove " + systemError(path, errno);
+    return false;
+  }
+  return true;
+}
+
+bool renameFile(const std::string& from, const std::string& to, std::string& error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    error = "cannot rename " + from + " to " + systemError(to, errno);
+    return false;
+  }
+  return true;
+}
 
 bool writeFileWhole(const std::string& path, std::span<const uint8_t> bytes, std::string& error) {
   std::string target;
