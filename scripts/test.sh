@@ -88,7 +88,10 @@ finish() {
   fi
 }
 
-sanitizers='ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1'
+# The suppressions name system libraries only (tests/lsan.supp says which and why): a run from a
+# desktop terminal, where DISPLAY is set, loads them through SDL.
+sanitizers="ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0"
 bench=OFF
 [ "$mode" = full ] && bench=ON
 
@@ -138,8 +141,11 @@ else
   for target in $(bash scripts/fuzz.sh --list); do
     singles+=("fuzz-$target" "bash scripts/fuzz.sh --target $target 60")
   done
-  side_by_side 2 "${singles[@]}" units-shuffled-fixed "cd build-debug && $sanitizers \
-    ./quiventa_tests --gtest_shuffle --gtest_random_seed=20261212 --gtest_brief=1"
+  # The fixed shuffled suite runs with a display, as from a desktop terminal: SDL then loads what
+  # it loads on a desktop, and the sanitizers must still find nothing of ours.
+  side_by_side 2 "${singles[@]}" units-shuffled-fixed-display "cd build-debug && $sanitizers \
+    xvfb-run -a -s '-screen 0 1024x768x24' ./quiventa_tests --gtest_shuffle \
+    --gtest_random_seed=20261212 --gtest_brief=1"
 fi
 
 # A phase the command itself broke off (a fault in this script) must not pass for one that passed.

@@ -1,14 +1,18 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "files/read_file.h"
 #include "files/standard_output.h"
+#include "files/user_folders.h"
+#include "files/write_file.h"
 #include "game/entry.h"
 #include "launch/command_line.h"
 #include "launch/recording_files.h"
@@ -21,6 +25,10 @@
 
 namespace {
 
+constexpr const char* kLibraryName = "quiventa.res";
+// How many of the games `record = yes` saved stay in the recordings folder.
+constexpr std::size_t kRecordingsKept = 20;
+
 // The installed game's data directory, found from where the binary is.
 std::string dataDirectory() {
   std::error_code error;
@@ -29,20 +37,90 @@ std::string dataDirectory() {
   return (binary.parent_path() / QUIVENTA_DATA_DIR_FROM_BINARY).lexically_normal().string();
 }
 
-// Where this run's recording goes: --record's file, else the recordings folder when every game
-// is recorded, else nowhere.
-std::filesystem::path recordingPath(const CommandLine& line, const platform::Settings& settings,
-                                    std::time_t start) {
-  if (!line.recordPath.empty()) return line.recordPath;
-  if (!settings.recordEveryGame || !line.playPath.empty()) return {};
-  const std::filesystem::path folder = recordingsFolder();
-  std::error_code error;
-  if (!folder.empty()) std::filesystem::create_directories(folder, error);
-  if (folder.empty() || error) {
-    std::fprintf(stderr, "quiventa: no recordings folder can be made; this game is not recorded\n");
-    return {};
+void tell(const std::string& message) {
+  std::fprintf(stderr, "quiventa: %s\n", message.c_str());
+  std::fflush(stderr);
+}
+
+// Where this run's recording goes: --record's file, or the recordings folder when every game is
+// recorded (the folder made now, so that a problem is told before the game, not after it).
+struct RecordingPlace {
+  std::string file;              // --record FILE
+  std::filesystem::path folder;  // record = yes
+  std::time_t start = std::time(nullptr);
+};
+
+// False, after a message, when --record's file cannot take the recording: nothing is played.
+bool chooseRecordingPlace(const CommandLine& line, const platform::Settings& settings,
+                          const std::vector<files::InputFile>& inputs, RecordingPlace& place) {
+  std::string error;
+  if (!line.recordPath.empty()) {
+    // Named from where the player was: --data changes the current folder later.
+    std::error_code unnamed;
+    place.file = std::filesystem::absolute(line.recordPath, unnamed).string();
+    if (unnamed) place.file = line.recordPath;
+    if (!files::checkOutputFile(place.file, inputs, error)) {
+      tell(error + "; nothing is played");
+      return false;
+    }
+    return true;
   }
-  return newRecordingPath(folder, start);
+  if (!settings.recordEveryGame || !line.playPath.empty()) return true;
+  const std::filesystem::path folder = recordingsFolder();
+  if (folder.empty()) {
+    tell("neither XDG_DATA_HOME nor HOME names a folder for recordings; games are not recorded");
+  } else if (!files::makeFolders(folder, error)) {
+    tell(error + "; games are not recorded");
+  } else {
+    place.folder = folder;
+  }
+  return true;
+}
+
+// Keeps the run's recording where it was chosen to go; a run in which no key was taken (a start
+// that never reached the game) records nothing and replaces nothing. False after a message when
+// it could not be kept.
+bool keepRecording(const RecordingPlace& place, const platform::Recording& recording) {
+  if (recording.keys.empty()) return true;
+  std::string error;
+  if (!place.file.empty()) {
+    if (writeRecordingFile(place.file, recording, error)) return true;
+  } else if (!place.folder.empty()) {
+    if (const auto saved = saveNewRecording(place.folder, place.start, recording, error)) {
+      keepLatestRecordings(place.folder, kRecordingsKept, *saved);
+      return true;
+    }
+  } else {
+    return true;
+  }
+  tell(error + "; the game was not recorded");
+  return false;
+}
+
+// --data DIR: the folder becomes the current one, where the library is looked for first. False
+// after a message naming what is wrong with DIR's library.
+bool useDataFolder(const std::string& folder, std::string& libraryFolder) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  if (error) {
+    tell("--data " + folder + ": " + error.message());
+    return false;
+  }
+  std::string reason;
+  const int fd = files::openRegularFile((absolute / kLibraryName).string(), reason);
+  if (fd < 0) {
+    tell("the folder given with --data holds no usable " + std::string(kLibraryName) + ": " +
+         reason);
+    return false;
+  }
+  ::close(fd);
+  std::filesystem::current_path(absolute, error);
+  if (error) {
+    tell("cannot work in the folder " + absolute.string() + ": " + error.message());
+    return false;
+  }
+  libraryFolder = absolute.string();
+  return true;
 }
 
 }  // namespace
@@ -73,28 +151,24 @@ int main(int argc, char** argv) {
   if (!line->playPath.empty()) {
     playback = readRecordingFile(line->playPath, error);
     if (!playback) {
-      std::fprintf(stderr, "quiventa: %s\n", error.c_str());
+      tell(error);
       return 2;
     }
   }
   platform::Settings settings = platform::loadSettings();
   applyCommandLine(*line, settings);
-  std::error_code ignored;
-  const std::filesystem::path recordTo =
-      std::filesystem::absolute(recordingPath(*line, settings, std::time(nullptr)), ignored);
   std::string libraryFolder = dataDirectory();
-  if (!line->dataDirectory.empty()) {
-    const std::filesystem::path folder = std::filesystem::absolute(line->dataDirectory, ignored);
-    std::error_code moved;
-    if (!std::filesystem::is_regular_file(folder / "quiventa.res")) {
-      std::fprintf(stderr, "quiventa: %s holds no quiventa.res\n", line->dataDirectory.c_str());
-      return 2;
-    }
-    // The library is looked for in the current folder first: --data's folder becomes it.
-    std::filesystem::current_path(folder, moved);
-    libraryFolder = folder.string();
-  }
+  std::vector<files::InputFile> inputs = {{"the image library", kLibraryName},
+                                          {"the settings file", platform::settingsPath().string()}};
+  const std::string dataLibrary = line->dataDirectory + "/" + kLibraryName;
+  inputs.push_back({"the image library", line->dataDirectory.empty()
+                                             ? libraryFolder + "/" + kLibraryName
+                                             : dataLibrary});
+  RecordingPlace recordingPlace;
+  if (!chooseRecordingPlace(*line, settings, inputs, recordingPlace)) return 2;
+  if (!line->dataDirectory.empty() && !useDataFolder(line->dataDirectory, libraryFolder)) return 2;
   kit::setLibraryDataDirectory(libraryFolder);
+
   playerChoices.skippableOpening =
       playback ? playback->skippableOpening : settings.skippableOpening;
   HighScoreFile highScoreFile(HighScoreFile::defaultPath());
@@ -105,17 +179,17 @@ int main(int argc, char** argv) {
   platform::Machine machine;
   platform::SdlBackend window(settings);
   if (playback) {
-    platform::PlaybackBackend player(window, std::move(*playback));
+    platform::PlaybackBackend player(window, std::move(*playback), [](const std::string& note) {
+      tell(note + " (Esc ends it)");
+    });
     return finished(runQuiventaOn(machine, player).status);
   }
   platform::RecordingBackend recorder(window, line->seed, settings.skippableOpening);
-  const int status = runQuiventaOn(machine, recorder).status;
-  if (!recordTo.empty() &&
-      !writeTextFile(recordTo, platform::recordingText(recorder.recording()), error)) {
-    std::fprintf(stderr, "quiventa: %s; the game was not recorded\n", error.c_str());
-    return status == 0 ? 1 : status;
+  const ProgramEnd end = runQuiventaOn(machine, recorder);
+  const platform::RecordingEnd::How how =
+      end.byExit ? platform::RecordingEnd::How::kCut : platform::RecordingEnd::How::kLeft;
+  if (!keepRecording(recordingPlace, recorder.recordingUntil(machine, how))) {
+    return end.status == 0 ? 1 : end.status;
   }
-  if (!recordTo.empty() && line->recordPath.empty())
-    keepLatestRecordings(recordTo.parent_path(), 20);
-  return finished(status);
+  return finished(end.status);
 }

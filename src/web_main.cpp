@@ -18,14 +18,17 @@ ProgramEnd playRecorded(platform::WebBackend& page) {
   const auto machine = std::make_unique<platform::Machine>();
   platform::RecordingBackend recorder(page, std::nullopt, playerChoices.skippableOpening);
   bool tableToCome = false;
+  const auto soFar = [&] {
+    return recorder.recordingUntil(*machine, platform::RecordingEnd::How::kCut);
+  };
   gameObservers.gameEnded = [&] {
-    page.offerRecording(recorder.recording());
+    page.offerRecording(soFar());
     tableToCome = true;
   };
   gameObservers.highScoresShown = [&] {
     if (!tableToCome) return;
     tableToCome = false;
-    page.offerRecording(recorder.recording());
+    page.offerRecording(soFar());
   };
   const ProgramEnd end = runQuiventaOn(*machine, recorder);
   gameObservers = GameObservers{};

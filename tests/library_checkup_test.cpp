@@ -142,16 +142,17 @@ TEST(LibraryWarning, ACopyInTheCurrentDirectoryIsNamedAsSuch) {
 
   fs::remove(here);
   fs::create_directory(here);
+  // What cannot be opened as a regular file is passed over for the installed library, and that
+  // is said with the reason.
+  const std::string name = kGameLibraryFileName;
   EXPECT_EQ(kit::libraryWarning(kGameLibraryFileName),
-            "the image library " + here.string() + " (in the current directory, used before " +
-                installed.string() + ") cannot be read: it is not a file" + kGoesOn);
-
-  // A link to itself cannot be opened: the installed library is used, and that is said.
+            here.string() + " in the current directory cannot be read (" + name +
+                " is a directory, not a regular file), so " + installed.string() + " is used");
   fs::remove(here);
   fs::create_symlink(here, here);
   EXPECT_EQ(kit::libraryWarning(kGameLibraryFileName),
-            here.string() + " in the current directory cannot be read (" + std::strerror(ELOOP) +
-                "), so " + installed.string() + " is used");
+            here.string() + " in the current directory cannot be read (cannot open " + name + ": " +
+                std::strerror(ELOOP) + "), so " + installed.string() + " is used");
   kit::setLibraryDataDirectory(previous);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/backend.h"
 #include "platform/key_script.h"
 #include "platform/keyboard.h"
+#include "platform/recording_backend.h"
 #include "platform/video/frame.h"
 #include "rules/game_state.h"
 #include "rules/wells.h"
@@ -85,8 +86,10 @@ std::string highScoresText() {
 
 int runReplay(const ReplayOptions& options, std::ostream& out, std::string& error) {
   platform::Machine machine;
-  platform::HeadlessBackend backend(options.seed);
-  if (!typeKeyScript(options.keyScript, backend, error)) return 2;
+  platform::HeadlessBackend backend(options.recording ? options.recording->seed : options.seed);
+  if (!options.recording && !typeKeyScript(options.keyScript, backend, error)) return 2;
+  std::optional<platform::PlaybackBackend> player;
+  if (options.recording) player.emplace(backend, *options.recording, options.recordingStopped);
 
   uint64_t step = 0;
   bool framesWritten = true;
@@ -106,8 +109,10 @@ int runReplay(const ReplayOptions& options, std::ostream& out, std::string& erro
   if (options.trace) gameObservers.highScoresShown = [&] { out << highScoresText(); };
 
   if (options.prepare) options.prepare(backend);
-  playerChoices.skippableOpening = options.skippableOpening;
-  const int status = runQuiventaOn(machine, backend).status;
+  playerChoices.skippableOpening =
+      options.recording ? options.recording->skippableOpening : options.skippableOpening;
+  const int status =
+      player ? runQuiventaOn(machine, *player).status : runQuiventaOn(machine, backend).status;
   gameObservers = GameObservers{};
   playerChoices = PlayerChoices{};
   if (options.finalFrameHash) {

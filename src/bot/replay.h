@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/headless_backend.h"
+#include "platform/recording.h"
 
 // Runs the whole program headless from a 16-bit seed and a key script, and reports what happened
 // as plain text: the engine of quiventa-replay and of the recorded-game tests.
@@ -20,6 +22,10 @@ struct FrameRequest {
 struct ReplayOptions {
   uint16_t seed = 0;
   std::string keyScript;
+  // In place of the seed and the key script: a recording, played as the window plays it back, to
+  // its end and never past it. `recordingStopped` hears why when the program would have gone on.
+  std::optional<platform::Recording> recording;
+  std::function<void(const std::string& note)> recordingStopped;
   bool trace = false;  // one line per rising step, and the high-score table each time it is shown
   std::vector<FrameRequest> frames;
   bool skippableOpening = false;  // the player's choice of opening, as recordings keep it

@@ -13,6 +13,14 @@ AppendingFile::~AppendingFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+AppendingFile& AppendingFile::operator=(AppendingFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
 bool AppendingFile::open(const std::string& path, std::string& error) {
   if (fd_ >= 0) ::close(fd_);
   do {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace files {
 
@@ -10,8 +11,8 @@ class AppendingFile {
  public:
   AppendingFile() = default;
   ~AppendingFile();
-  AppendingFile(const AppendingFile&) = delete;
-  AppendingFile& operator=(const AppendingFile&) = delete;
+  AppendingFile(AppendingFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  AppendingFile& operator=(AppendingFile&& other) noexcept;
 
   // False, with `error` saying why, when `path` cannot be opened for appending (a directory, no
   // such folder, no right to write).

@@ -1,103 +1,125 @@
 #include "launch/recording_files.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
-#include <system_error>
+#include <cerrno>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <tuple>
 #include <vector>
+
+#include "files/folder_listing.h"
+#include "files/read_file.h"
+#include "files/user_folders.h"
+#include "files/write_file.h"
 
 namespace {
 
 constexpr std::string_view kExtension = ".qvr";
+constexpr std::string_view kFirstLine = "QUIVENTA recording ";
+// "2026-12-13_14-05-09": the length of the stamp a name begins with.
+constexpr std::size_t kStampLength = 19;
+
+std::span<const uint8_t> bytesOf(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// Whether `name` is one recordingName gives: the stamp, then "_N" (or nothing, as the first
+// games of this version named them) and the extension. `order` sorts such names oldest first.
+bool isRecordingName(std::string_view name, std::tuple<std::string, uint64_t>& order) {
+  if (!name.ends_with(kExtension) || name.size() < kStampLength + kExtension.size()) return false;
+  const std::string_view stamp = name.substr(0, kStampLength);
+  constexpr std::string_view kShape = "dddd-dd-dd_dd-dd-dd";
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = stamp[i] >= '0' && stamp[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : stamp[i] != kShape[i]) return false;
+  }
+  std::string_view counter =
+      name.substr(kStampLength, name.size() - kStampLength - kExtension.size());
+  uint64_t number = 0;
+  if (!counter.empty()) {
+    if (counter.size() < 2 || counter.size() > 10 || counter[0] != '_') return false;
+    for (char c : counter.substr(1)) {
+      if (c < '0' || c > '9') return false;
+      number = number * 10 + static_cast<uint64_t>(c - '0');
+    }
+  }
+  order = {std::string(stamp), number};
+  return true;
+}
 
 }  // namespace
 
 std::filesystem::path recordingsFolder() {
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') {
-    return std::filesystem::path(data) / "quiventa" / "recordings";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return std::filesystem::path(home) / ".local" / "share" / "quiventa" / "recordings";
-  }
-  return {};
+  const std::filesystem::path data = files::dataFolder();
+  return data.empty() ? data : data / "recordings";
 }
 
-std::filesystem::path newRecordingPath(const std::filesystem::path& folder, std::time_t start) {
-  std::tm utc{};
-  gmtime_r(&start, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &utc);
-  std::filesystem::path path = folder / (std::string(stamp) + std::string(kExtension));
-  // Two games begun in the same second each keep their file.
-  for (int n = 2; std::filesystem::exists(path); ++n) {
-    path = folder / (std::string(stamp) + "_" + std::to_string(n) + std::string(kExtension));
-  }
-  return path;
-}
-
-void keepLatestRecordings(const std::filesystem::path& folder, std::size_t keep) {
-  std::error_code error;
-  std::vector<std::filesystem::path> recordings;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_regular_file(error) && entry.path().extension() == kExtension) {
-      recordings.push_back(entry.path());
-    }
-  }
-  if (recordings.size() <= keep) return;
-  // The names are dates: the oldest sort first.
-  std::sort(recordings.begin(), recordings.end());
-  for (std::size_t i = 0; i + keep < recordings.size(); ++i) {
-    std::filesystem::remove(recordings[i], error);
-  }
-}
-
-bool writeTextFile(const std::filesystem::path& path, std::string_view text, std::string& error) {
-  std::filesystem::path temporary = path;
-  temporary += ".part";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      error = "cannot write " + path.string();
-      return false;
-    }
-  }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, path, renamed);
-  if (renamed) {
-    std::filesystem::remove(temporary, renamed);
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
-std::optional<platform::Recording> readRecordingFile(const std::filesystem::path& path,
-                                                     std::string& error) {
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  std::ifstream file(path, std::ios::binary);
-  if (sizeError || !file) {
-    error = "cannot read the recording " + path.string();
-    return std::nullopt;
-  }
-  if (size > platform::kMaxRecordingBytes) {
-    error = path.string() + " is too large to be a recording";
-    return std::nullopt;
-  }
-  std::string text(static_cast<std::size_t>(size), '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.gcount() != static_cast<std::streamsize>(text.size())) {
-    error = "cannot read the recording " + path.string();
+std::optional<platform::Recording> readRecordingFile(const std::string& path, std::string& error) {
+  std::string text;
+  if (!files::readWholeFile(path, platform::kMaxRecordingBytes, text, error)) {
+    error = "cannot read the recording: " + error;
     return std::nullopt;
   }
   std::string why;
   std::optional<platform::Recording> recording = platform::parseRecording(text, why);
-  if (!recording) error = path.string() + ": " + why;
+  if (!recording) error = path + ": " + why;
   return recording;
+}
+
+bool writeRecordingFile(const std::string& path, const platform::Recording& recording,
+                        std::string& error) {
+  return files::writeFileWhole(path, bytesOf(platform::recordingText(recording)), error);
+}
+
+std::string recordingName(std::time_t start, int counter) {
+  std::tm utc{};
+  gmtime_r(&start, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &utc);
+  return std::string(stamp) + "_" + std::to_string(counter) + std::string(kExtension);
+}
+
+std::optional<std::filesystem::path> saveNewRecording(const std::filesystem::path& folder,
+                                                      std::time_t start,
+                                                      const platform::Recording& recording,
+                                                      std::string& error) {
+  const std::string text = platform::recordingText(recording);
+  for (int counter = 1; counter <= 1000; ++counter) {
+    const std::filesystem::path path = folder / recordingName(start, counter);
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) continue;
+    if (files::createNewFile(path.string(), bytesOf(text), error)) return path;
+    // Another game took the name between the look and the create: try the next one.
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+  }
+  error =
+      "cannot save the recording in " + folder.string() + ": a thousand games began in that second";
+  return std::nullopt;
+}
+
+void keepLatestRecordings(const std::filesystem::path& folder, std::size_t keep,
+                          const std::filesystem::path& spared) {
+  std::vector<files::FolderEntry> entries;
+  std::string error;
+  if (!files::listFolder(folder, entries, error)) return;
+  std::vector<std::tuple<std::string, uint64_t, std::string>> saved;
+  for (const files::FolderEntry& entry : entries) {
+    std::tuple<std::string, uint64_t> order;
+    if (!S_ISREG(entry.mode) || !isRecordingName(entry.name, order)) continue;
+    std::string start;
+    if (!files::readFileStart((folder / entry.name).string(), kFirstLine.size(), start, error) ||
+        start != kFirstLine) {
+      continue;
+    }
+    saved.emplace_back(std::get<0>(order), std::get<1>(order), entry.name);
+  }
+  if (saved.size() <= keep) return;
+  std::sort(saved.begin(), saved.end());
+  for (std::size_t i = 0; i + keep < saved.size(); ++i) {
+    const std::filesystem::path path = folder / std::get<2>(saved[i]);
+    if (path != spared) files::removeFile(path.string(), error);
+  }
 }

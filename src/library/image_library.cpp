@@ -1,9 +1,10 @@
 #include "library/image_library.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <utility>
@@ -50,13 +51,10 @@ const std::string& libraryDataDirectory() {
 
 namespace {
 
-// What is wrong with the library at `path`, open as `file`; empty when nothing is.
-std::string libraryFault(const std::filesystem::path& path, std::FILE* file) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return "cannot be read: it is not a file";
-  const uint64_t size = std::filesystem::file_size(path, error);
+// What is wrong with the library open as `file` (a regular file); empty when nothing is.
+std::string libraryFault(std::FILE* file) {
   library::FileSource source(file);
-  return library::describeCheckup(library::checkLibrary(source, error ? 0 : size));
+  return library::describeCheckup(library::checkLibrary(source, files::openFileSize(file)));
 }
 
 }  // namespace
@@ -68,9 +66,9 @@ std::string libraryWarning(const char* fileName) {
   const fs::path installed =
       dataDirectory.empty() ? fs::path() : fs::path(dataDirectory) / fileName;
   const std::string ending = "; the game goes on without what is missing";
-  if (std::FILE* file = std::fopen(fileName, "rb")) {
-    const std::string fault = libraryFault(here, file);
-    std::fclose(file);
+  std::string openError;
+  if (const files::OpenFile file = files::openRegularStream(fileName, openError)) {
+    const std::string fault = libraryFault(file.get());
     if (fault.empty()) return {};
     const std::string before =
         !installed.empty() && fs::exists(installed, error)
@@ -79,14 +77,15 @@ std::string libraryWarning(const char* fileName) {
     return "the image library " + here.string() + before + " " + fault + ending;
   }
   // A copy here that cannot be opened is passed over for the installed one.
+  struct stat status {};
   const std::string passedOver =
-      errno == ENOENT ? std::string()
-                      : here.string() + " in the current directory cannot be read (" +
-                            std::strerror(errno) + ")";
-  std::FILE* file = installed.empty() ? nullptr : std::fopen(installed.c_str(), "rb");
-  if (file == nullptr) return passedOver;
-  const std::string fault = libraryFault(installed, file);
-  std::fclose(file);
+      ::lstat(fileName, &status) != 0 && errno == ENOENT
+          ? std::string()
+          : here.string() + " in the current directory cannot be read (" + openError + ")";
+  const files::OpenFile file =
+      installed.empty() ? nullptr : files::openRegularStream(installed.string(), openError);
+  if (!file) return passedOver;
+  const std::string fault = libraryFault(file.get());
   if (fault.empty()) {
     return passedOver.empty() ? passedOver : passedOver + ", so " + installed.string() + " is used";
   }

@@ -1,8 +1,8 @@
 #include "platform/key_script.h"
 
 #include <charconv>
-#include <sstream>
 
+#include "files/quoted_text.h"
 #include "platform/keyboard.h"
 
 namespace platform {
@@ -10,15 +10,19 @@ namespace platform {
 namespace {
 
 // "@N:KEY" or "~N:KEY": the number and the name; false when the token is not of that form.
-bool splitTimed(const std::string& token, uint64_t& number, std::string_view& name) {
+bool splitTimed(std::string_view token, uint64_t& number, std::string_view& name) {
   const std::size_t colon = token.find(':');
-  if (colon == std::string::npos) return false;
+  if (colon == std::string_view::npos) return false;
   const char* first = token.data() + 1;
   const char* last = token.data() + colon;
   const std::from_chars_result parsed = std::from_chars(first, last, number);
   if (parsed.ptr != last || parsed.ec != std::errc{} || first == last) return false;
-  name = std::string_view(token).substr(colon + 1);
+  name = token.substr(colon + 1);
   return true;
+}
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
 }  // namespace
@@ -26,26 +30,33 @@ bool splitTimed(const std::string& token, uint64_t& number, std::string_view& na
 std::optional<std::vector<ScriptedKey>> parseKeyScript(std::string_view script,
                                                        std::string& error) {
   std::vector<ScriptedKey> keys;
-  std::istringstream tokens{std::string(script)};
-  std::string token;
-  while (tokens >> token) {
+  std::size_t at = 0;
+  while (true) {
+    while (at < script.size() && isSpace(script[at])) ++at;
+    if (at == script.size()) break;
+    std::size_t end = at;
+    while (end < script.size() && !isSpace(script[end])) ++end;
+    const std::string_view token = script.substr(at, end - at);
+    at = end;
     ScriptedKey scripted;
     std::string_view name = token;
     if (token.size() > 1 && token[0] == '@') {
       scripted.when = ScriptedKey::When::kBeforePoll;
       if (!splitTimed(token, scripted.at, name) || scripted.at == 0) {
-        error = "bad key script token \"" + token + "\": expected @N:KEY with N from 1";
+        error =
+            "bad key script token " + files::quotedText(token) + ": expected @N:KEY with N from 1";
         return std::nullopt;
       }
     } else if (token.size() > 1 && token[0] == '~') {
       if (!splitTimed(token, scripted.at, name)) {
-        error = "bad key script token \"" + token + "\": expected ~N:KEY with N from 0";
+        error =
+            "bad key script token " + files::quotedText(token) + ": expected ~N:KEY with N from 0";
         return std::nullopt;
       }
     }
     const std::optional<KeyCode> key = keyCodeFromName(name);
     if (!key) {
-      error = "bad key script token \"" + token + "\": unknown key";
+      error = "bad key script token " + files::quotedText(token) + ": unknown key";
       return std::nullopt;
     }
     scripted.key = *key;

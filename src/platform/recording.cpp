@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "files/quoted_text.h"
 #include "platform/game_version.h"
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kMagic = "QUIVENTA recording ";
+constexpr std::string_view kCheck = " check ";
 
 // FNV-1a, 32 bits: enough to tell a cut or edited file from the one written.
 uint32_t checkOf(std::string_view text) {
@@ -39,6 +41,61 @@ std::string headerLine() {
          std::string(gameVersion());
 }
 
+std::string_view howWord(RecordingEnd::How how) {
+  return how == RecordingEnd::How::kLeft ? "left" : "cut";
+}
+
+// The text with every CR LF made LF: a recording passed through a system that ends lines so is
+// the same recording.
+std::string withPlainLineEnds(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    plain += text[i];
+  }
+  return plain;
+}
+
+// Takes the next line off `text` (without its line end).
+std::string_view takeLine(std::string_view& text) {
+  const std::size_t end = text.find('\n');
+  const std::string_view line = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  return line;
+}
+
+std::optional<Recording> damaged(std::string& error, const std::string& why) {
+  error = "this recording is damaged: " + why;
+  return std::nullopt;
+}
+
+// "left poll P retrace R keys N" (the end line between "end " and " check ").
+bool parseEnd(std::string_view words, RecordingEnd& end, std::size_t& count) {
+  const std::size_t space = words.find(' ');
+  const std::string_view how = words.substr(0, space);
+  if (how == "left") {
+    end.how = RecordingEnd::How::kLeft;
+  } else if (how == "cut") {
+    end.how = RecordingEnd::How::kCut;
+  } else {
+    return false;
+  }
+  words = space == std::string_view::npos ? std::string_view{} : words.substr(space + 1);
+  const auto field = [&words](std::string_view name, auto& value) {
+    if (!words.starts_with(name) || words.size() <= name.size() || words[name.size()] != ' ') {
+      return false;
+    }
+    words.remove_prefix(name.size() + 1);
+    const std::size_t next = words.find(' ');
+    const bool read = parseWhole(words.substr(0, next), value);
+    words = next == std::string_view::npos ? std::string_view{} : words.substr(next + 1);
+    return read;
+  };
+  return field("poll", end.polls) && field("retrace", end.retraces) && field("keys", count) &&
+         words.empty();
+}
+
 }  // namespace
 
 std::string_view gameVersion() {
@@ -55,13 +112,17 @@ std::string recordingText(const Recording& recording) {
       ++count;
     }
   }
-  return headerLine() + "\n" + body + "end keys " + std::to_string(count) + " check " +
-         hex8(checkOf(body)) + "\n";
+  // The check covers the end line too: how the run ended is as much the recording as its keys.
+  body += "end " + std::string(howWord(recording.end.how)) + " poll " +
+          std::to_string(recording.end.polls) + " retrace " +
+          std::to_string(recording.end.retraces) + " keys " + std::to_string(count);
+  return headerLine() + "\n" + body + std::string(kCheck) + hex8(checkOf(body)) + "\n";
 }
 
-std::optional<Recording> parseRecording(std::string_view text, std::string& error) {
-  const std::size_t firstEnd = text.find('\n');
-  const std::string_view first = text.substr(0, firstEnd);
+std::optional<Recording> parseRecording(std::string_view original, std::string& error) {
+  const std::string plain = withPlainLineEnds(original);
+  std::string_view text = plain;
+  const std::string_view first = takeLine(text);
   if (!first.starts_with(kMagic)) {
     error = "this is not a QUIVENTA recording (its first line should begin \"" +
             std::string(kMagic) + "\")";
@@ -71,74 +132,84 @@ std::optional<Recording> parseRecording(std::string_view text, std::string& erro
   const std::size_t space = versions.find(' ');
   int format = 0;
   if (!parseWhole(versions.substr(0, space), format)) {
-    error = "this recording is damaged: its first line does not name a format version";
-    return std::nullopt;
+    return damaged(error, "its first line does not name a format version");
   }
   if (format != kRecordingFormat) {
-    error = "this recording is in format " + std::to_string(format) + ", made by " +
-            (format > kRecordingFormat ? "a newer" : "an older") +
-            " version of QUIVENTA; this version (" + std::string(gameVersion()) +
-            ") plays format " + std::to_string(kRecordingFormat) + " only";
+    error = "this recording is in format " + std::to_string(format) + ", " +
+            (format > kRecordingFormat ? "made by a newer version of QUIVENTA"
+                                       : "an older one that does not say how the run ended") +
+            "; this version (" + std::string(gameVersion()) + ") plays format " +
+            std::to_string(kRecordingFormat) + " only";
     return std::nullopt;
   }
   const std::string_view maker =
       space == std::string_view::npos ? std::string_view{} : versions.substr(space + 1);
   if (maker != "quiventa " + std::string(gameVersion())) {
-    error = "this recording was made by " + std::string(maker.empty() ? "an unnamed" : maker) +
+    error = "this recording was made by " +
+            (maker.empty() ? std::string("an unnamed program") : files::quotedText(maker)) +
             ", not by this version (quiventa " + std::string(gameVersion()) +
             "), whose game may differ; it is not played";
     return std::nullopt;
   }
-  if (firstEnd == std::string_view::npos) {
-    error = "this recording is damaged: it ends after its first line";
-    return std::nullopt;
+  if (text.empty()) return damaged(error, "it ends after its first line");
+
+  // The end line is the last line; the check covers everything from the second line up to it.
+  std::string_view rest = text;
+  if (rest.ends_with('\n')) rest.remove_suffix(1);
+  const std::size_t lastLine = rest.rfind('\n');
+  const std::string_view endLine =
+      lastLine == std::string_view::npos ? rest : rest.substr(lastLine + 1);
+  const std::size_t checkAt = endLine.rfind(kCheck);
+  if (!endLine.starts_with("end ") || checkAt == std::string_view::npos) {
+    return damaged(error, "its end line is missing (was it cut short?)");
   }
-  const std::string_view rest = text.substr(firstEnd + 1);
-  // The end line is the last line; the body is everything between it and the first line.
-  const std::size_t endAt = rest.rfind("end keys ");
-  if (endAt == std::string_view::npos || (endAt > 0 && rest[endAt - 1] != '\n')) {
-    error = "this recording is damaged: its end line is missing (was it cut short?)";
-    return std::nullopt;
-  }
-  const std::string_view body = rest.substr(0, endAt);
-  std::string_view endLine = rest.substr(endAt + std::string_view("end keys ").size());
-  if (endLine.ends_with('\n')) endLine.remove_suffix(1);
-  const std::size_t checkAt = endLine.find(" check ");
-  std::size_t count = 0;
-  if (checkAt == std::string_view::npos || !parseWhole(endLine.substr(0, checkAt), count) ||
-      endLine.substr(checkAt + 7) != hex8(checkOf(body))) {
-    error = "this recording is damaged: its contents do not match its check (was it changed?)";
-    return std::nullopt;
-  }
-  if (!body.starts_with("seed ")) {
-    error = "this recording is damaged: its second line should give the seed";
-    return std::nullopt;
+  const std::string_view covered = rest.substr(0, rest.size() - endLine.size() + checkAt);
+  if (endLine.substr(checkAt + kCheck.size()) != hex8(checkOf(covered))) {
+    return damaged(error, "its contents do not match its check (was it changed?)");
   }
   Recording recording;
-  const std::size_t seedEnd = body.find('\n');
-  if (!parseWhole(body.substr(5, seedEnd - 5), recording.seed)) {
-    error = "this recording is damaged: its seed is not a number from 0 to 65535";
-    return std::nullopt;
+  std::size_t count = 0;
+  if (!parseEnd(endLine.substr(4, checkAt - 4), recording.end, count)) {
+    return damaged(error,
+                   "its end line should say \"end left\" or \"end cut\", then the poll, "
+                   "the retrace and the number of keys");
   }
-  std::string_view afterSeed = body.substr(seedEnd + 1);
-  const std::size_t openingEnd = afterSeed.find('\n');
-  const std::string_view opening = afterSeed.substr(0, openingEnd);
+  if (recording.end.polls > kMaxRecordedMoment || recording.end.retraces > kMaxRecordedMoment) {
+    return damaged(error, "it ends after more than a day of play");
+  }
+
+  std::string_view body = rest.substr(0, lastLine == std::string_view::npos ? 0 : lastLine);
+  const std::string_view seedLine = takeLine(body);
+  if (!seedLine.starts_with("seed ") || !parseWhole(seedLine.substr(5), recording.seed)) {
+    return damaged(error, "its second line should give the seed, a number from 0 to 65535");
+  }
+  const std::string_view opening = takeLine(body);
   if (opening != "opening whole" && opening != "opening skippable") {
-    error = "this recording is damaged: its third line should give the opening";
-    return std::nullopt;
+    return damaged(error, "its third line should give the opening");
   }
   recording.skippableOpening = opening == "opening skippable";
-  afterSeed.remove_prefix(openingEnd + 1);
   std::string keyError;
-  std::optional<std::vector<ScriptedKey>> keys = parseKeyScript(afterSeed, keyError);
-  if (!keys) {
-    error = "this recording is damaged: " + keyError;
-    return std::nullopt;
-  }
+  std::optional<std::vector<ScriptedKey>> keys = parseKeyScript(body, keyError);
+  if (!keys) return damaged(error, keyError);
   if (keys->size() != count) {
-    error = "this recording is damaged: it should hold " + std::to_string(count) + " keys, not " +
-            std::to_string(keys->size());
-    return std::nullopt;
+    return damaged(error, "it should hold " + std::to_string(count) + " keys, not " +
+                              std::to_string(keys->size()));
+  }
+  // Each kind of moment only grows, and none lies past the end: a recorder writes no other. A
+  // plain KEY (a waiting read at no moment in particular) has no place in that order.
+  uint64_t lastPoll = 0;
+  uint64_t lastRetrace = 0;
+  for (std::size_t i = 0; i < keys->size(); ++i) {
+    const ScriptedKey& key = (*keys)[i];
+    const bool atPoll = key.when == ScriptedKey::When::kBeforePoll;
+    if (!atPoll && key.at == 0) continue;
+    uint64_t& last = atPoll ? lastPoll : lastRetrace;
+    const uint64_t end = atPoll ? recording.end.polls : recording.end.retraces;
+    const std::string which =
+        "key " + std::to_string(i + 1) + " (" + keyScriptToken(key).value_or("?") + ")";
+    if (key.at < last) return damaged(error, which + " comes before the key ahead of it");
+    if (key.at > end) return damaged(error, which + " comes after the run's end");
+    last = key.at;
   }
   recording.keys = std::move(*keys);
   return recording;
@@ -150,6 +221,18 @@ std::string keyScriptOf(const Recording& recording) {
     if (const std::optional<std::string> token = keyScriptToken(key)) script += *token + "\n";
   }
   return script;
+}
+
+std::string recordingEndNote(const RecordingEnd& end) {
+  const std::string moment =
+      "at poll " + std::to_string(end.polls) + ", retrace " + std::to_string(end.retraces);
+  if (end.how == RecordingEnd::How::kCut) {
+    return "the recording was cut here, " + moment +
+           ", while the program ran on (a signal, a closed window or a copy taken during play); "
+           "the playback stops";
+  }
+  return "the recording ends here, " + moment +
+         ", yet the game goes on: it does not match this game; the playback stops";
 }
 
 }  // namespace platform

@@ -20,6 +20,26 @@ void RecordingBackend::keyTaken(Machine& machine, KeyCode key, uint64_t poll) {
   inner_.keyTaken(machine, key, poll);
 }
 
+Recording RecordingBackend::recordingUntil(const Machine& machine, RecordingEnd::How how) const {
+  Recording until = recording_;
+  until.end = {how, machine.polls, machine.retraces};
+  return until;
+}
+
+void PlaybackBackend::standAtEnd(Machine& machine) {
+  reachedEnd_ = true;
+  // What sounded at the end would otherwise go on for ever.
+  Speaker silent;
+  silent.toneOff(machine.clock.now());
+  machine.speaker = std::move(silent);
+  machine.keys.clear();
+  if (stopped_) stopped_(recordingEndNote(recording_.end));
+  for (;;) {
+    inner_.awaitKey(machine);
+    refusePlayerKeys(machine, 0);
+  }
+}
+
 void PlaybackBackend::refusePlayerKeys(Machine& machine, std::size_t kept) {
   if (machine.keys.size() <= kept) return;
   std::vector<KeyCode> keys;
@@ -44,6 +64,7 @@ void PlaybackBackend::retrace(Machine& machine) {
   const std::size_t kept = machine.keys.size();
   inner_.retrace(machine);
   refusePlayerKeys(machine, kept);
+  if (machine.retraces > recording_.end.retraces) standAtEnd(machine);
 }
 
 void PlaybackBackend::awaitKey(Machine& machine) {
@@ -54,8 +75,10 @@ void PlaybackBackend::awaitKey(Machine& machine) {
     ++next_;
     return;
   }
+  // No key to come: the run waited here until its end.
+  if (key == nullptr) standAtEnd(machine);
   const std::size_t kept = machine.keys.size();
-  if (key != nullptr && key->when == ScriptedKey::When::kWaitingRead) {
+  if (key->when == ScriptedKey::When::kWaitingRead) {
     // The key is due at a retrace count: step to it retrace by retrace, which a backend that
     // sleeps until something happens (the window) would overshoot.
     advanceToNextRetrace(machine, inner_);
@@ -66,6 +89,7 @@ void PlaybackBackend::awaitKey(Machine& machine) {
 }
 
 void PlaybackBackend::beforePoll(Machine& machine, uint64_t poll) {
+  if (poll > recording_.end.polls) standAtEnd(machine);
   const std::size_t kept = machine.keys.size();
   inner_.beforePoll(machine, poll);
   refusePlayerKeys(machine, kept);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/recording.h"
@@ -43,6 +45,9 @@ class RecordingBackend final : public ForwardingBackend {
   }
 
   const Recording& recording() const { return recording_; }
+  // The recording of the run up to the moment `machine` has reached, ended as `how` says: when
+  // the run is over, or at any moment while it goes on (a copy to save).
+  Recording recordingUntil(const Machine& machine, RecordingEnd::How how) const;
 
   int64_t calendarSeconds() override;
   void keyTaken(Machine& machine, KeyCode key, uint64_t poll) override;
@@ -54,11 +59,17 @@ class RecordingBackend final : public ForwardingBackend {
 
 // Plays a recording back on another backend at the game's own pace: the recorded seed, and each
 // key typed when the program comes to take it. The player's own keys never reach the game; Esc
-// among them ends the program. Once the keys are used up, the game stands at its last screen.
+// among them ends the program. Once the keys are used up, the game stands at its last screen,
+// and it never runs past the recording's end: there the picture stands, silent, and `stopped` is
+// told why, until Esc (or a backend with no player, which ends the program).
 class PlaybackBackend final : public ForwardingBackend {
  public:
-  PlaybackBackend(Backend& inner, Recording recording)
-      : ForwardingBackend(inner), recording_(std::move(recording)) {}
+  PlaybackBackend(Backend& inner, Recording recording,
+                  std::function<void(const std::string& note)> stopped = {})
+      : ForwardingBackend(inner), recording_(std::move(recording)), stopped_(std::move(stopped)) {}
+
+  // Whether the playback reached the recording's end with the program still running.
+  bool reachedEnd() const { return reachedEnd_; }
 
   int64_t calendarSeconds() override { return recording_.seed; }
   void passTime(Machine& machine, uint64_t cycles) override;
@@ -74,9 +85,13 @@ class PlaybackBackend final : public ForwardingBackend {
   // program.
   void refusePlayerKeys(Machine& machine, std::size_t kept);
   const ScriptedKey* nextKey() const;
+  // The picture stands silent from here on; only the player's Esc (or a closed window) ends it.
+  [[noreturn]] void standAtEnd(Machine& machine);
 
   Recording recording_;
+  std::function<void(const std::string&)> stopped_;
   std::size_t next_ = 0;
+  bool reachedEnd_ = false;
 };
 
 }  // namespace platform

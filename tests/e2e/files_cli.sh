@@ -50,6 +50,7 @@ mkfifo fifo
 ln -s /dev/zero zero
 mkdir folder
 ln -s lib.res link.res
+mkdir zero-data && ln -s /dev/zero zero-data/quiventa.res
 cp lib.res protected.res && chmod 444 protected.res
 
 # --- reads: quiventa-res on what is not a regular file
@@ -149,6 +150,30 @@ check "a frame onto a directory: status 2, named" \
 run_case "a key script that is a FIFO" 2 "fifo is a FIFO, not a regular file" \
   "$replay" --seed 1 --keys fifo
 rm -f late.err frame.err
+
+# --- the game's recordings: --record's file checked before anything is played, --play's file
+# read without waiting; a start that never reaches a game (here: no display) replaces nothing
+headless_game=(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work"
+  XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" "$game")
+run_case "--record onto a FIFO" 2 "fifo is a FIFO, not a regular file: nothing written; nothing is played" \
+  "${headless_game[@]}" --record fifo
+run_case "--record onto /dev/zero through a link" 2 "zero is a character device, not a regular file" \
+  "${headless_game[@]}" --record zero
+run_case "--record onto a directory" 2 "folder is a directory, not a regular file" \
+  "${headless_game[@]}" --record folder
+run_case "--record onto a read-only file" 2 "protected.res is write-protected" \
+  "${headless_game[@]}" --record protected.res
+run_case "--record into a folder that is not there" 2 "absent/game.qvr: the folder $PWD/absent: No such file or directory" \
+  "${headless_game[@]}" --record absent/game.qvr
+run_case "--record onto the image library" 2 "is the image library being read" \
+  "${headless_game[@]}" --data "$build" --record "$build/quiventa.res"
+run_case "--play of a FIFO" 2 "cannot read the recording: fifo is a FIFO, not a regular file" \
+  "${headless_game[@]}" --play fifo
+run_case "--data with its library linked to /dev/zero" 2 "zero-data/quiventa.res is a character device, not a regular file" \
+  "${headless_game[@]}" --data zero-data
+printf 'QUIVENTA recording 2 quiventa\nkept\n' >kept.qvr
+run_case "--record when the game never starts (no display)" 1 "" "${headless_game[@]}" --record kept.qvr
+rm -f kept.qvr
 
 # --- the game: settings and library that are no regular file; SIGTERM in a long library walk
 mkdir -p config/quiventa

@@ -37,7 +37,7 @@ recordings=("$work"/data/quiventa/recordings/*.qvr)
 check "the game was recorded into the recordings folder" "[ -f '${recordings[0]}' ] && [ ${#recordings[@]} -eq 1 ]"
 recording=${recordings[0]}
 check "the recording names its format and version first" \
-  "head -n 1 '$recording' | grep -q '^QUIVENTA recording 1 quiventa '"
+  "head -n 1 '$recording' | grep -q '^QUIVENTA recording 2 quiventa '"
 check "the game took the seed of --seed" "[ \"\$(sed -n 2p '$recording')\" = 'seed 4321' ]"
 
 cd "$build" || exit 1

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "files/standard_output.h"
+#include "files/user_folders.h"
 #include "files/write_file.h"
 #include "mkres/artwork.h"
 #include "mkres/fuzz_seeds.h"
@@ -76,11 +77,7 @@ bool isFileArgument(const std::string& argument) {
 
 // A folder for the files asked for, made with its parents when missing.
 bool makeFolder(const std::string& directory, std::string& error) {
-  std::error_code failure;
-  std::filesystem::create_directories(directory, failure);
-  if (!failure) return true;
-  error = "cannot make the folder " + directory + ": " + failure.message();
-  return false;
+  return files::makeFolders(directory, error);
 }
 
 // The status of a run that wrote files: 0 only when every file was written and standard output

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "files/read_file.h"
+#include "files/user_folders.h"
 #include "files/write_file.h"
 #include "library/library_lookup.h"
 #include "res/commands.h"
@@ -67,10 +68,8 @@ int runExtractAll(const std::string& libraryPath, const std::string& directory, 
     return 1;
   }
   const uint64_t size = files::openFileSize(file.get());
-  std::error_code made;
-  std::filesystem::create_directories(directory, made);
-  if (made) {
-    err << "quiventa-res: cannot make the folder " << directory << ": " << made.message() << '\n';
+  if (!files::makeFolders(directory, error)) {
+    err << "quiventa-res: " << error << '\n';
     return 1;
   }
   library::FileSource source(file.get());

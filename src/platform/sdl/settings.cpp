@@ -11,7 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include "files/quoted_text.h"
 #include "files/read_file.h"
+#include "files/user_folders.h"
 #include "files/write_file.h"
 
 namespace platform {
@@ -153,14 +155,7 @@ std::string knownNames() {
 }  // namespace
 
 std::string quotedSettingsLine(std::string_view line) {
-  std::string quoted = "\"";
-  for (std::size_t i = 0; i < line.size() && i < kQuotedLineChars; ++i) {
-    const char c = line[i];
-    // Printable ASCII only: a terminal never sees an escape sequence or a stray byte from a file.
-    quoted += (c >= ' ' && c <= '~') ? c : '?';
-  }
-  quoted += line.size() > kQuotedLineChars ? "\"..." : "\"";
-  return quoted;
+  return files::quotedText(line);
 }
 
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings) {
@@ -241,23 +236,12 @@ std::string defaultSettingsText() {
 }
 
 std::filesystem::path expandHome(std::string_view path) {
-  const char* home = std::getenv("HOME");
-  if (path.starts_with("~/") && home != nullptr && home[0] == '/') {
-    return std::filesystem::path(home) / path.substr(2);
-  }
-  return std::filesystem::path(path);
+  return files::expandHome(path);
 }
 
 std::filesystem::path settingsPath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config != nullptr && config[0] == '/') {
-    return std::filesystem::path(config) / "quiventa" / "settings.conf";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return std::filesystem::path(home) / ".config" / "quiventa" / "settings.conf";
-  }
-  return {};
+  const std::filesystem::path folder = files::configFolder();
+  return folder.empty() ? folder : folder / "settings.conf";
 }
 
 Settings loadSettings() {
@@ -274,8 +258,10 @@ Settings loadSettings() {
                    error.c_str());
       return Settings{};
     }
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (!files::makeFolders(path.parent_path(), error)) {
+      std::fprintf(stderr, "quiventa: %s; the defaults are used\n", error.c_str());
+      return Settings{};
+    }
     const std::string defaults = defaultSettingsText();
     if (!files::createNewFile(
             path.string(),

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/quoted_text.h"
 #include "platform/video/frame.h"
 
 namespace platform {
@@ -45,7 +46,7 @@ std::filesystem::path expandHome(std::string_view path);
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings);
 
 // How much of a bad line a warning quotes.
-inline constexpr std::size_t kQuotedLineChars = 80;
+inline constexpr std::size_t kQuotedLineChars = files::kQuotedChars;
 // `line` in double quotes for a message: printable ASCII kept, any other byte shown as '?', cut
 // after kQuotedLineChars characters ("..." follows the quotes then).
 std::string quotedSettingsLine(std::string_view line);

@@ -1,5 +1,6 @@
 #include "platform/sdl/state_report.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/video/frame.h"
@@ -12,11 +13,13 @@ StateReport StateReport::fromEnvironment() {
 }
 
 StateReport::StateReport(const std::string& path) {
-  if (!path.empty()) file_.reset(std::fopen(path.c_str(), "a"));
+  std::string error;
+  if (!path.empty() && !file_.open(path, error))
+    std::fprintf(stderr, "quiventa: %s\n", error.c_str());
 }
 
 void StateReport::shown(const Vga& vga) {
-  if (!file_) return;
+  if (!file_.isOpen()) return;
   frameHash_ = visibleFrameHash(vga);
   const VideoModeInfo& mode = vga.mode();
   if (mode.number == shownMode_) return;
@@ -42,9 +45,7 @@ void StateReport::polled() {
 }
 
 void StateReport::write(const std::string& line) {
-  if (file_ == nullptr) return;
-  std::fprintf(file_.get(), "%s\n", line.c_str());
-  std::fflush(file_.get());
+  file_.appendLine(line);
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 
+#include "files/appending_file.h"
 #include "platform/vga.h"
 
 namespace platform {
@@ -37,10 +36,7 @@ class StateReport {
  private:
   void write(const std::string& line);
 
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  files::AppendingFile file_;
   int16_t shownMode_ = -1;
   bool waiting_ = false;
   bool polling_ = false;

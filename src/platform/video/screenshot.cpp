@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "files/user_folders.h"
 #include "platform/video/png_file.h"
 
 namespace platform {
@@ -38,12 +39,7 @@ std::filesystem::path saveScreenshot(const Frame& frame, int windowWidth, int wi
     error = "no picture is on view";
     return {};
   }
-  std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) {
-    error = "cannot make the folder " + folder.string() + ": " + made.message();
-    return {};
-  }
+  if (!files::makeFolders(folder, error)) return {};
   const std::filesystem::path path = screenshotPath(folder, std::time(nullptr));
   // The PNG writer writes whole or not at all, through a temporary file of its own.
   if (!writePng(picture, path.string(), error)) return {};
