@@ -3,6 +3,8 @@
 #   bot -> game -> screens -> rules -> library, sound -> platform, files
 # Fails, naming each offending include, when the folders include each other in a cycle, or when
 # platform/ or library/ includes a folder above it. Subfolders of platform/ count as platform.
+# Also fails when anything outside src/files/ (in src/ or tools/) opens a file by itself: every
+# file the programs touch goes through that one door.
 # Usage: scripts/check_layers.sh [source directory, default src]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,8 +78,16 @@ while read -r from to where target; do
   report "$where includes $target: a cycle, as $to/ already leads back to $from/"
 done <<<"$cycle_edges"
 
+# The one door: stdio and stream opens of files only in src/files/.
+doors=$(grep -rnE --include='*.cpp' --include='*.h' '\b(fopen|fdopen|[io]?fstream|EGifOpenFileName)\b' \
+  "$src" tools 2>/dev/null | grep -v "^$src/files/" || true)
+while IFS= read -r where; do
+  [[ -z $where ]] && continue
+  report "${where%%:*}:$(cut -d: -f2 <<<"$where") opens a file itself: files go through $src/files/"
+done <<<"$doors"
+
 if ((failures > 0)); then
-  echo "check_layers: $failures offending include(s)" >&2
+  echo "check_layers: $failures offending include(s) or file opens" >&2
   exit 1
 fi
 count=$(grep -c . <<<"$edges" || true)

@@ -618,7 +618,7 @@ async function recordingSession() {
   const seed = seedLine ? Number(seedLine[1]) : -1;
   const wrapped = (seed - (startSeconds & 0xFFFF) + 0x10000) % 0x10000;
   check(`recording: the download ${name} is a recording of this version, seeded from the clock`,
-        /^quiventa-.*\.qvr$/.test(name) && lines[0] === "QUIVENTA recording 1 quiventa 1.0.0" &&
+        /^quiventa-.*\.qvr$/.test(name) && lines[0] === "QUIVENTA recording 2 quiventa 1.0.0" &&
             seed >= 0 && (wrapped <= 5 || wrapped >= 0x10000 - 120),
         `${lines.slice(0, 3).join(" | ")}; page started at ${startSeconds & 0xFFFF}`);
   const replayed = replayRecording(path);
@@ -683,7 +683,7 @@ async function recordingSession() {
     {what: "a damaged recording", name: "damaged.qvr",
      text: [lines[0], `seed ${(seed + 1) & 0xFFFF}`, ...lines.slice(2)].join("\n"), open: "drop"},
     {what: "a recording of a future version", name: "future.qvr",
-     text: text.replace("QUIVENTA recording 1 ", "QUIVENTA recording 2 "), open: "keyboard"},
+     text: text.replace("QUIVENTA recording 2 ", "QUIVENTA recording 3 "), open: "keyboard"},
   ];
   for (const refusal of refusals) {
     const refusedPath = join(shotsDir, refusal.name);
