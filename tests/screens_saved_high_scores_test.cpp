@@ -1,8 +1,10 @@
 // The choice high_scores = saved: the table kept in the data folder between runs, written whole,
 // a damaged file reported and set aside, a folder that cannot be written reported; never a crash.
+// Games running side by side each add their entries to the one file, under its lock.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "files/file_lock.h"
 #include "screens/high_score_file.h"
 #include "screens/high_score_record.h"
 #include "screens/high_scores.h"
@@ -59,6 +62,56 @@ HighScoreTable playedTable() {
   table.entries[3] = entry("", 1, 50);
   table.entries[4] = entry("ABCDEFGHIJK", 1, 20);
   return table;
+}
+
+// `table` after a game entered `result`, by the game's own rule.
+HighScoreTable afterEntry(const HighScoreTable& table, const HighScoreEntry& result) {
+  highScoreTable = table;
+  highScoreTable.entries[kHighScoreEntries - 1] = result;
+  sortHighScores();
+  return highScoreTable;
+}
+
+// What `path` holds now, as the next run would find it.
+HighScoreTable keptTable(const fs::path& path) {
+  HighScoreTable table = emptyTable();
+  HighScoreFile(path).restore(table);
+  return table;
+}
+
+// One byte from one process to another: "I am there", "go on".
+class Signal {
+ public:
+  Signal() { EXPECT_EQ(pipe(fds_), 0); }
+  ~Signal() {
+    closeEnd(0);
+    closeEnd(1);
+  }
+  Signal(const Signal&) = delete;
+  Signal& operator=(const Signal&) = delete;
+  // After a fork each side closes the end it does not use, so that a reader sees the end of a
+  // writer that died.
+  void sendOnly() { closeEnd(0); }
+  void receiveOnly() { closeEnd(1); }
+  bool send(char byte = 1) { return write(fds_[1], &byte, 1) == 1; }
+  char receive() {
+    char byte = 0;
+    return read(fds_[0], &byte, 1) == 1 ? byte : 0;
+  }
+
+ private:
+  void closeEnd(int end) {
+    if (fds_[end] >= 0) close(fds_[end]);
+    fds_[end] = -1;
+  }
+  int fds_[2] = {-1, -1};
+};
+
+// How a forked child ended: its exit status, or 128 plus its signal.
+int waitFor(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::string readText(const fs::path& path) {
@@ -123,13 +176,14 @@ TEST_F(SavedHighScores, TheTableComesBackInTheNextRun) {
   initHighScores();  // the next run's start
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(sameTable(highScoreTable, playedTable()));
-  // Only the table's file is left in the folder: no half-written one beside it.
+  // Only the table's file and its lock are left in the folder: no half-written one beside it.
   int files = 0;
   for (const auto& found : fs::directory_iterator(home_ / "quiventa")) {
     ++files;
-    EXPECT_EQ(found.path(), tablePath());
+    EXPECT_TRUE(found.path() == tablePath() || found.path() == tablePath().string() + ".lock")
+        << found.path();
   }
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(files, 2);
   // Readable by eye: a first line naming the format, then score, level and name.
   const std::string kept = readText(tablePath());
   EXPECT_EQ(kept.substr(0, lineEnd(kept, 4)),
@@ -227,6 +281,167 @@ TEST_F(SavedHighScores, AFolderThatCannotBeWrittenIsReportedAndTheGameGoesOn) {
     fs::permissions(quiventa, fs::perms::owner_all, std::filesystem::perm_options::replace);
     fs::remove_all(quiventa);
   }
+}
+
+TEST_F(SavedHighScores, GamesSavingInTurnKeepEachOthersEntriesInTheGamesOrder) {
+  HighScoreTable full = emptyTable();
+  for (int i = 0; i < kKeptHighScoreEntries; ++i) full.entries[i] = entry("OLD", 1, 800 - 100 * i);
+  struct TwoGames {
+    const char* what;
+    HighScoreTable start;
+    HighScoreEntry first, second;  // in the order they are saved
+  };
+  const TwoGames cases[] = {
+      {"the later save the better", playedTable(), entry("ALICE", 4, 5000), entry("BOB", 5, 7000)},
+      {"the result kept already, twice more", afterEntry(playedTable(), entry("SAM", 3, 4000)),
+       entry("SAM", 3, 4000), entry("SAM", 3, 4000)},
+      {"equal scores: the first saved above", playedTable(), entry("ANN", 2, 50),
+       entry("BEN", 9, 50)},
+      {"a full table: the second pushes the first out", full, entry("LOW", 1, 150),
+       entry("HIGH", 1, 900)},
+      {"nothing kept before", emptyTable(), entry("ONE", 1, 10), entry("TWO", 2, 20)},
+  };
+  for (const TwoGames& games : cases) {
+    SCOPED_TRACE(games.what);
+    fs::remove(tablePath());
+    if (games.start.entries[0].score != 0) {
+      fs::create_directories(tablePath().parent_path());
+      std::ofstream(tablePath(), std::ios::binary) << highScoreRecord(games.start);
+    }
+    // Both games start before either has saved.
+    HighScoreFile first(tablePath());
+    HighScoreFile second(tablePath());
+    HighScoreTable firstTable = emptyTable();
+    HighScoreTable secondTable = emptyTable();
+    first.restore(firstTable);
+    second.restore(secondTable);
+    ::testing::internal::CaptureStderr();
+    first.keep(afterEntry(firstTable, games.first));
+    second.keep(afterEntry(secondTable, games.second));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const HighScoreTable both = afterEntry(afterEntry(games.start, games.first), games.second);
+    EXPECT_TRUE(sameTable(keptTable(tablePath()), both)) << readText(tablePath());
+  }
+}
+
+TEST_F(SavedHighScores, TwoRunningGamesBothKeepTheirEntries) {
+  fs::create_directories(tablePath().parent_path());
+  std::ofstream(tablePath(), std::ios::binary) << highScoreRecord(playedTable());
+  const HighScoreEntry results[] = {entry("FIRST", 2, 600), entry("SECOND", 3, 700)};
+  Signal restored[2];
+  Signal go[2];
+  pid_t games[2];
+  for (int i = 0; i < 2; ++i) {
+    games[i] = fork();
+    ASSERT_GE(games[i], 0);
+    if (games[i] == 0) {
+      restored[i].sendOnly();
+      go[i].receiveOnly();
+      initHighScores();
+      restored[i].send();
+      go[i].receive();
+      highScoreTable = afterEntry(highScoreTable, results[i]);
+      keepHighScores();
+      _exit(0);
+    }
+    restored[i].receiveOnly();
+    go[i].sendOnly();
+  }
+  for (Signal& game : restored) ASSERT_NE(game.receive(), 0);
+  for (int i = 0; i < 2; ++i) {
+    go[i].send();
+    EXPECT_EQ(waitFor(games[i]), 0);
+  }
+  EXPECT_TRUE(sameTable(keptTable(tablePath()),
+                        afterEntry(afterEntry(playedTable(), results[0]), results[1])))
+      << readText(tablePath());
+}
+
+TEST_F(SavedHighScores, ASaveWhileAnotherHoldsTheLockWaitsThenWritesNothing) {
+  fs::create_directories(tablePath().parent_path());
+  const std::string before = highScoreRecord(playedTable());
+  std::ofstream(tablePath(), std::ios::binary) << before;
+  Signal held;
+  Signal release;
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    held.sendOnly();
+    release.receiveOnly();
+    files::FileLock lock;
+    std::string error;
+    held.send(lock.lock(tablePath().string(), 1000, error) ? 1 : 2);
+    release.receive();
+    _exit(0);
+  }
+  held.receiveOnly();
+  release.sendOnly();
+  ASSERT_EQ(held.receive(), 1);
+  HighScoreFile file(tablePath(), 50);
+  HighScoreTable table = emptyTable();
+  file.restore(table);
+  table = afterEntry(table, entry("WAITED", 4, 8000));
+  ::testing::internal::CaptureStderr();
+  file.keep(table);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told, "quiventa: the high scores are not saved: " + tablePath().string() +
+                      ".lock stays locked by another program\n");
+  EXPECT_EQ(readText(tablePath()), before);
+  release.send();
+  EXPECT_EQ(waitFor(other), 0);
+  // The entry not saved then goes with the next save.
+  file.keep(afterEntry(table, entry("LATER", 1, 10)));
+  EXPECT_TRUE(sameTable(keptTable(tablePath()), afterEntry(table, entry("LATER", 1, 10))));
+}
+
+TEST_F(SavedHighScores, ASaveRemovesOnlyTheTemporaryFilesAKillLeft) {
+  const fs::path folder = tablePath().parent_path();
+  struct Beside {
+    const char* name;
+    void (*make)(const fs::path& path);
+    bool stays;
+  };
+  const auto file = [](const fs::path& path) { std::ofstream(path) << "half a table"; };
+  const Beside besides[] = {
+      {".high_scores.txt.ab12CD", file, false},
+      {".high_scores.txt.notes", file, true},
+      {".high_scores.txt.ab12C-", file, true},
+      {".high_scores.txt.Lk34mn", [](const fs::path& path) { fs::create_symlink("gone", path); },
+       true},
+      {".high_scores.txt.Dr56op", [](const fs::path& path) { fs::create_directory(path); }, true},
+  };
+  fs::create_directories(folder);
+  for (const Beside& beside : besides) beside.make(folder / beside.name);
+  HighScoreTable table = emptyTable();
+  file_->restore(table);
+  table = afterEntry(table, entry("NEXT", 1, 100));
+  ::testing::internal::CaptureStderr();
+  file_->keep(table);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(told, "quiventa: removed " + (folder / besides[0].name).string() +
+                      ", a temporary file of a save cut short\n");
+  for (const Beside& beside : besides) {
+    EXPECT_EQ(fs::exists(fs::symlink_status(folder / beside.name)), beside.stays) << beside.name;
+  }
+  EXPECT_TRUE(sameTable(keptTable(tablePath()), table));
+}
+
+TEST_F(SavedHighScores, AFileDamagedSinceTheStartIsSetAsideAndTheNewEntrySaved) {
+  fs::create_directories(tablePath().parent_path());
+  std::ofstream(tablePath(), std::ios::binary) << highScoreRecord(playedTable());
+  HighScoreTable table = emptyTable();
+  file_->restore(table);
+  std::ofstream(tablePath(), std::ios::binary) << "QUIVENTA high scores 1\n12x";
+  const HighScoreEntry result = entry("NEW", 2, 300);
+  ::testing::internal::CaptureStderr();
+  file_->keep(afterEntry(table, result));
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(told.find(tablePath().string() + " are damaged (line 2 is not"), std::string::npos)
+      << told;
+  EXPECT_NE(told.find("set aside as " + tablePath().string() + ".damaged"), std::string::npos)
+      << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_TRUE(sameTable(keptTable(tablePath()), afterEntry(emptyTable(), result)));
 }
 
 TEST(HighScoreRecord, ReadsBackWhatItWrites) {
