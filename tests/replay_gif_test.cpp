@@ -1,14 +1,15 @@
-// quiventa-replay's animated GIFs, decoded with giflib: the frame count, each frame's picture and
-// the delays against the replay's own pictures and clock, and the first frame against --frame.
+// quiventa-replay's animated GIFs, decoded with giflib: each frame's picture and delay against
+// the replay's own pictures and clock, the first frame against --frame in each shape, the
+// shortest delay, and a GIF that cannot be made leaving the file as it was.
 
 #include <gif_lib.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
-#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <numeric>
 #include <sstream>
 #include <vector>
 
@@ -38,17 +39,26 @@ Picture pictureOf(std::span<const uint8_t> indices, std::span<const uint8_t> dac
   return picture;
 }
 
-// Each pixel `scale` x `scale`, as the GIF stores it.
-Picture enlarged(const Picture& picture, int width, int scale) {
+// `picture` (width pixels across) in a gifWidth x gifHeight GIF at `scale`: GIF pixel (x, y)
+// shows the picture's pixel (x' * width / W, y' * height / H), x' and y' being x and y before the
+// scale and W x H the GIF's size before it.
+Picture shaped(const Picture& picture, int width, int gifWidth, int gifHeight, int scale) {
   const int height = static_cast<int>(picture.size()) / width;
-  Picture out(picture.size() * scale * scale);
-  for (int y = 0; y < height * scale; ++y) {
-    for (int x = 0; x < width * scale; ++x) {
-      out[static_cast<std::size_t>(y) * width * scale + x] =
-          picture[static_cast<std::size_t>(y / scale) * width + x / scale];
+  Picture out(static_cast<std::size_t>(gifWidth) * gifHeight);
+  for (int y = 0; y < gifHeight; ++y) {
+    for (int x = 0; x < gifWidth; ++x) {
+      const int sourceX = x / scale * width / (gifWidth / scale);
+      const int sourceY = y / scale * height / (gifHeight / scale);
+      out[static_cast<std::size_t>(y) * gifWidth + x] =
+          picture[static_cast<std::size_t>(sourceY) * width + sourceX];
     }
   }
   return out;
+}
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
 }
 
 struct DecodedGif {
@@ -56,18 +66,34 @@ struct DecodedGif {
   int height = 0;
   std::vector<Picture> frames;  // each as it looks once drawn over the ones before
   std::vector<int> delays;      // hundredths of a second
+  std::vector<bool> localTables;
 };
 
-DecodedGif decode(const std::string& path) {
+struct Reading {
+  std::span<const uint8_t> bytes;
+  std::size_t at = 0;
+};
+
+int readFromMemory(GifFileType* gif, GifByteType* into, int length) {
+  Reading& reading = *static_cast<Reading*>(gif->UserData);
+  const std::size_t n =
+      std::min(static_cast<std::size_t>(length), reading.bytes.size() - reading.at);
+  std::memcpy(into, reading.bytes.data() + reading.at, n);
+  reading.at += n;
+  return static_cast<int>(n);
+}
+
+DecodedGif decode(std::span<const uint8_t> bytes) {
   DecodedGif decoded;
+  Reading reading{bytes};
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  GifFileType* gif = DGifOpen(&reading, readFromMemory, &error);
   if (gif == nullptr) {
-    ADD_FAILURE() << "cannot open " << path;
+    ADD_FAILURE() << "not a GIF";
     return decoded;
   }
   if (DGifSlurp(gif) != GIF_OK) {
-    ADD_FAILURE() << "cannot decode " << path;
+    ADD_FAILURE() << "cannot decode the GIF";
     DGifCloseFile(gif, &error);
     return decoded;
   }
@@ -88,6 +114,7 @@ DecodedGif decode(const std::string& path) {
       }
     }
     decoded.frames.push_back(canvas);
+    decoded.localTables.push_back(image.ImageDesc.ColorMap != nullptr);
     GraphicsControlBlock control{};
     EXPECT_EQ(DGifSavedExtensionToGCB(gif, i, &control), GIF_OK);
     decoded.delays.push_back(control.DelayTime);
@@ -96,42 +123,52 @@ DecodedGif decode(const std::string& path) {
   return decoded;
 }
 
+// The first emulated moment that counts as `centiseconds` hundredths from 0.
+uint64_t cyclesAt(uint64_t centiseconds) {
+  return (centiseconds * platform::kPitHz + 99) / 100;
+}
+
 class ReplayGif : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ifstream keys(kGoldenDir / "quit_resume.keys");
+    std::string pattern = ::testing::TempDir() + "replay_gif_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    gifPath_ = (directory_ / "replay.gif").string();
+    framePath_ = (directory_ / "replay.frame").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  // A recorded game of the tests: quit_resume's 19 rising steps, or the bot's game, whose play
+  // screens change at nearly every retrace, faster than a GIF shows.
+  static ReplayOptions game(const char* name, uint16_t seed) {
+    std::ifstream keys(kGoldenDir / (std::string(name) + ".keys"));
     std::ostringstream script;
     script << keys.rdbuf();
-    options_.seed = 4660;
-    options_.keyScript = script.str();
-    const std::string unique =
-        std::to_string(reinterpret_cast<uintptr_t>(this)) + "_" + std::to_string(::getpid());
-    gifPath_ = (std::filesystem::temp_directory_path() / ("quiventa_" + unique + ".gif")).string();
-    framePath_ =
-        (std::filesystem::temp_directory_path() / ("quiventa_" + unique + ".frame")).string();
-  }
-  void TearDown() override {
-    std::filesystem::remove(gifPath_);
-    std::filesystem::remove(framePath_);
+    ReplayOptions options;
+    options.seed = seed;
+    options.keyScript = script.str();
+    return options;
   }
 
-  ReplayOptions options_;
+  std::filesystem::path directory_;
   std::string gifPath_;
   std::string framePath_;
 };
 
-TEST_F(ReplayGif, FramesAndDelaysFollowTheReplaysPicturesAndClock) {
+TEST_F(ReplayGif, FramesDelaysAndShapeFollowTheReplaysPicturesAndClock) {
   constexpr uint64_t kFrom = 3;
   constexpr uint64_t kTo = 15;
-  constexpr int kScale = 2;
   // The replay's own pictures: the one after step kFrom, then each retrace's that differs, with
   // its time, up to the end of step kTo.
-  ReplayOptions watched = options_;
+  const ReplayOptions botGame = game("bot_game", 2024);
+  ReplayOptions watched = botGame;
   watched.frames.push_back({kFrom, framePath_});
   std::vector<std::pair<uint64_t, Picture>> changes;
   uint64_t endCycles = 0;
   bool watching = false;
   int width = 0;
+  int height = 0;
   watched.prepare = [&](platform::HeadlessBackend& backend) {
     backend.onRetrace([&](const platform::Machine& machine, uint64_t) {
       if (!watching) return;
@@ -145,6 +182,7 @@ TEST_F(ReplayGif, FramesAndDelaysFollowTheReplaysPicturesAndClock) {
     if (step == kFrom) {
       const platform::Vga& vga = machine.vga;
       width = vga.mode().width;
+      height = vga.mode().height;
       changes.emplace_back(machine.clock.now(),
                            pictureOf(vga.pagePixels(vga.visualPage()), vga.dac()));
       watching = true;
@@ -158,44 +196,132 @@ TEST_F(ReplayGif, FramesAndDelaysFollowTheReplaysPicturesAndClock) {
   std::string error;
   ASSERT_EQ(runReplay(watched, ignored, error), 0) << error;
   ASSERT_GT(changes.size(), 10u);
-
-  int written = 0;
-  ASSERT_EQ(runReplayWithGif(options_, {gifPath_, kFrom, kTo, kScale}, ignored, error, &written), 0)
-      << error;
-  const DecodedGif gif = decode(gifPath_);
-  ASSERT_EQ(static_cast<int>(gif.frames.size()), written);
-  EXPECT_EQ(gif.width, width * kScale);
-
-  // A picture replaced within the same hundredth of a second is never shown: the GIF holds the
-  // last picture of each hundredth in which the picture changed.
-  const uint64_t start = changes.front().first;
-  auto hundredths = [&](uint64_t cycles) { return (cycles - start) * 100 / platform::kPitHz; };
-  std::map<uint64_t, const Picture*> shownAt;
-  for (const auto& [cycles, picture] : changes) shownAt[hundredths(cycles)] = &picture;
-  ASSERT_EQ(gif.frames.size(), shownAt.size());
-  int total = 0;
-  std::size_t k = 0;
-  for (auto at = shownAt.begin(); at != shownAt.end(); ++at, ++k) {
-    EXPECT_EQ(gif.frames[k], enlarged(*at->second, width, kScale)) << "frame " << k;
-    const auto next = std::next(at);
-    const uint64_t until = next == shownAt.end() ? hundredths(endCycles) : next->first;
-    EXPECT_EQ(static_cast<uint64_t>(gif.delays[k]), until - at->first) << "frame " << k;
-    total += gif.delays[k];
-  }
-  EXPECT_EQ(static_cast<uint64_t>(total), hundredths(endCycles));
-
-  // The first frame is --frame's picture of the same step.
-  std::ifstream frameFile(framePath_, std::ios::binary);
-  std::vector<uint8_t> frame((std::istreambuf_iterator<char>(frameFile)), {});
+  ASSERT_EQ(width * height, 64000);
+  const std::vector<uint8_t> frame = fileBytes(framePath_);
   ASSERT_EQ(frame.size(), 64000u + 768u);
   const Picture framePicture =
       pictureOf(std::span(frame).first(64000), std::span(frame).subspan(64000));
-  EXPECT_EQ(gif.frames.front(), enlarged(framePicture, width, kScale));
+  const uint64_t start = changes.front().first;
+  auto hundredths = [&](uint64_t cycles) { return (cycles - start) * 100 / platform::kPitHz; };
+  const uint64_t total = hundredths(endCycles);
+
+  struct Shape {
+    GifAspect aspect;
+    int scale;
+    int gifWidth;
+    int gifHeight;
+  };
+  for (const Shape& shape :
+       {Shape{GifAspect::kExact, 2, 640, 400}, Shape{GifAspect::kFourByThree, 1, 640, 480},
+        Shape{GifAspect::kFourByThree, 2, 1280, 960}}) {
+    SCOPED_TRACE(testing::Message() << shape.gifWidth << "x" << shape.gifHeight);
+    int written = 0;
+    GifRequest request{gifPath_, kFrom, kTo, shape.scale, shape.aspect};
+    ASSERT_EQ(runReplayWithGif(botGame, request, ignored, error, &written), 0) << error;
+    const DecodedGif gif = decode(fileBytes(gifPath_));
+    ASSERT_EQ(static_cast<int>(gif.frames.size()), written);
+    ASSERT_EQ(gif.width, shape.gifWidth);
+    ASSERT_EQ(gif.height, shape.gifHeight);
+    const auto asShown = [&](const Picture& picture) {
+      return shaped(picture, width, shape.gifWidth, shape.gifHeight, shape.scale);
+    };
+    // The first frame is --frame's picture of the same step.
+    EXPECT_EQ(gif.frames.front(), asShown(framePicture));
+    // Every delay is long enough for a browser to keep, and together they are the replay's time.
+    for (int delay : gif.delays) EXPECT_GE(delay, 2);
+    EXPECT_EQ(std::accumulate(gif.delays.begin(), gif.delays.end(), uint64_t{0}), total);
+    // Each frame is a picture the game had on view during the frame's time (the last frames'
+    // moments may move by up to a shortest delay).
+    uint64_t at = 0;
+    for (std::size_t k = 0; k < gif.frames.size(); ++k) {
+      const uint64_t until = at + static_cast<uint64_t>(gif.delays[k]);
+      bool seen = false;
+      for (std::size_t c = 0; c < changes.size() && !seen; ++c) {
+        const uint64_t from = hundredths(changes[c].first);
+        const uint64_t to = c + 1 < changes.size() ? hundredths(changes[c + 1].first) : total;
+        seen = from < until + GifWriter::kShortestDelay && to > at &&
+               gif.frames[k] == asShown(changes[c].second);
+      }
+      EXPECT_TRUE(seen) << "frame " << k << " from " << at << " to " << until;
+      at = until;
+    }
+  }
+}
+
+// Pictures at given moments, and the frames and delays they make: each picture is shown at least
+// 2/100 s; one replaced sooner gives way to the next, the first (the one asked for) excepted;
+// long delays are split without a remainder too short to be kept.
+TEST(GifWriterDelays, EveryFrameIsShownLongEnoughAndTheTotalStaysExact) {
+  struct Case {
+    const char* what;
+    std::vector<uint64_t> changes;  // picture k from changes[k] hundredths on
+    uint64_t end;
+    std::vector<int> shown;  // which picture each frame shows
+    std::vector<int> delays;
+  };
+  const std::vector<Case> cases = {
+      {"spaced", {0, 10, 25}, 40, {0, 1, 2}, {10, 15, 15}},
+      {"the first keeps its place", {0, 1, 5}, 10, {0, 1, 2}, {2, 3, 5}},
+      {"a brief picture gives way", {0, 10, 11, 20}, 30, {0, 2, 3}, {10, 10, 10}},
+      {"the last takes time from the one before", {0, 10}, 11, {0, 1}, {9, 2}},
+      {"the last takes the place of one too short", {0, 2}, 3, {1}, {3}},
+      {"a single brief picture", {0}, 0, {0}, {2}},
+      {"one over the longest delay", {0}, 65536, {0, 0}, {65534, 2}},
+      {"two over", {0}, 65537, {0, 0}, {65535, 2}},
+      {"twice the longest and one", {0}, 131071, {0, 0, 0}, {65535, 65534, 2}},
+  };
+  std::vector<uint8_t> dac(768, 0);
+  for (int k = 0; k < 4; ++k) dac[static_cast<std::size_t>(k) * 3] = static_cast<uint8_t>(k * 20);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GifWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(2, 1, 1, GifAspect::kExact, error)) << error;
+    for (std::size_t k = 0; k < c.changes.size(); ++k) {
+      const std::vector<uint8_t> indices(2, static_cast<uint8_t>(k));
+      ASSERT_TRUE(writer.add(indices, dac, cyclesAt(c.changes[k]), error)) << error;
+    }
+    ASSERT_TRUE(writer.finish(cyclesAt(c.end), error)) << error;
+    const DecodedGif gif = decode(writer.bytes());
+    EXPECT_EQ(gif.delays, c.delays);
+    std::vector<int> shown;
+    for (const Picture& frame : gif.frames) {
+      shown.push_back(static_cast<int>(frame[0] >> 16) / (platform::dacTo8Bit(20)));
+    }
+    EXPECT_EQ(shown, c.shown);
+  }
+}
+
+// Each mode's picture in the window's 4:3 shape: every column twice (or once), rows repeated as
+// nearest-neighbour mapping spreads them.
+TEST(GifWriterAspect, EveryModeFillsFourByThree) {
+  std::vector<uint8_t> dac(768);
+  for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>((i * 13) % 64);
+  for (const auto& [width, height] : {std::pair{320, 200}, {320, 400}, {640, 480}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    std::vector<uint8_t> indices(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+      indices[i] = static_cast<uint8_t>(i % width + i / width * 7);
+    }
+    GifWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(width, height, 1, GifAspect::kFourByThree, error)) << error;
+    ASSERT_TRUE(writer.add(indices, dac, 0, error)) << error;
+    ASSERT_TRUE(writer.finish(platform::kPitHz, error)) << error;
+    const DecodedGif gif = decode(writer.bytes());
+    ASSERT_EQ(gif.frames.size(), 1u);
+    EXPECT_EQ(gif.frames[0], shaped(pictureOf(indices, dac), width, 640, 480, 1));
+  }
+  GifWriter tooLarge;
+  std::string error;
+  EXPECT_FALSE(tooLarge.open(320, 200, 103, GifAspect::kFourByThree, error));
+  EXPECT_NE(error.find("65535"), std::string::npos) << error;
 }
 
 // A palette change (a fade, a help page) is a local colour table: every pixel whose colour
-// changed is stored again, and the colours are the DAC's exactly.
-TEST_F(ReplayGif, APaletteChangeComesOutInALocalTable) {
+// changed is stored again, and the colours are the DAC's exactly; the screen's table comes back
+// with the first palette.
+TEST(GifWriterPalette, APaletteChangeComesOutInALocalTable) {
   constexpr int kWidth = 4;
   constexpr int kHeight = 2;
   const std::vector<uint8_t> indices = {0, 1, 1, 0, 2, 2, 1, 0};
@@ -205,55 +331,71 @@ TEST_F(ReplayGif, APaletteChangeComesOutInALocalTable) {
   dark[3] = 20;  // colour 1 is dark red in the first palette
   GifWriter writer;
   std::string error;
-  ASSERT_TRUE(writer.open(gifPath_, kWidth, kHeight, 1, error)) << error;
+  ASSERT_TRUE(writer.open(kWidth, kHeight, 1, GifAspect::kExact, error)) << error;
   const uint64_t second = platform::kPitHz;
   ASSERT_TRUE(writer.add(indices, dark, 0, error)) << error;
   ASSERT_TRUE(writer.add(indices, light, second / 2, error)) << error;
-  ASSERT_TRUE(writer.finish(second, error)) << error;
-  EXPECT_EQ(writer.framesWritten(), 2);
+  ASSERT_TRUE(writer.add(indices, dark, second, error)) << error;
+  ASSERT_TRUE(writer.finish(second * 3 / 2, error)) << error;
+  EXPECT_EQ(writer.framesWritten(), 3);
 
-  const DecodedGif gif = decode(gifPath_);
-  ASSERT_EQ(gif.frames.size(), 2u);
+  const DecodedGif gif = decode(writer.bytes());
+  ASSERT_EQ(gif.frames.size(), 3u);
   EXPECT_EQ(gif.frames[0], pictureOf(indices, dark));
   EXPECT_EQ(gif.frames[1], pictureOf(indices, light));
-  EXPECT_EQ(gif.delays, (std::vector<int>{50, 50}));
-  int code = 0;
-  GifFileType* file = DGifOpenFileName(gifPath_.c_str(), &code);
-  ASSERT_NE(file, nullptr);
-  ASSERT_EQ(DGifSlurp(file), GIF_OK);
-  EXPECT_EQ(file->SavedImages[0].ImageDesc.ColorMap, nullptr);
-  EXPECT_NE(file->SavedImages[1].ImageDesc.ColorMap, nullptr);
-  DGifCloseFile(file, &code);
+  EXPECT_EQ(gif.frames[2], pictureOf(indices, dark));
+  EXPECT_EQ(gif.delays, (std::vector<int>{50, 50, 50}));
+  EXPECT_EQ(gif.localTables, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(ReplayGif, RunsToTheLastStepUnlessTold) {
+  const ReplayOptions quitResume = game("quit_resume", 4660);
   uint64_t lastStep = 0;
-  ReplayOptions counted = options_;
+  ReplayOptions counted = quitResume;
   counted.afterRisingStep = [&](uint64_t step) { lastStep = step; };
   std::ostringstream ignored;
   std::string error;
   ASSERT_EQ(runReplay(counted, ignored, error), 0) << error;
-  int toLast = 0;
-  ASSERT_EQ(runReplayWithGif(options_, {gifPath_, lastStep - 1, 0, 1}, ignored, error, &toLast), 0)
+  ASSERT_EQ(runReplayWithGif(quitResume, {gifPath_, lastStep - 1, 0, 1}, ignored, error), 0)
       << error;
-  int toExplicit = 0;
-  ASSERT_EQ(runReplayWithGif(options_, {gifPath_, lastStep - 1, lastStep, 1}, ignored, error,
-                             &toExplicit),
-            0)
+  const std::vector<uint8_t> toLast = fileBytes(gifPath_);
+  ASSERT_EQ(runReplayWithGif(quitResume, {gifPath_, lastStep - 1, lastStep, 1}, ignored, error), 0)
       << error;
-  EXPECT_GT(toLast, 0);
-  EXPECT_EQ(toLast, toExplicit);
+  EXPECT_FALSE(toLast.empty());
+  EXPECT_EQ(toLast, fileBytes(gifPath_));
 }
 
-TEST_F(ReplayGif, StepsTheReplayLacksAreRefusedAndLeaveNoFile) {
-  std::ostringstream ignored;
-  std::string error;
-  EXPECT_EQ(runReplayWithGif(options_, {gifPath_, 100000, 0, 1}, ignored, error), 2);
-  EXPECT_NE(error.find("rising steps"), std::string::npos) << error;
-  EXPECT_EQ(runReplayWithGif(options_, {gifPath_, 5, 100000, 1}, ignored, error), 2);
-  EXPECT_NE(error.find("ended before rising step 100000"), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists(gifPath_));
-  EXPECT_EQ(runReplayWithGif(options_, {gifPath_, 5, 4, 1}, ignored, error), 2);
+// A GIF that cannot be made writes nothing: a file already there keeps its bytes, and none is
+// created (nor a temporary one left) when there was none.
+TEST_F(ReplayGif, StepsTheReplayLacksAreRefusedAndLeaveTheFileAsItWas) {
+  struct Case {
+    uint64_t from;
+    uint64_t to;
+    const char* message;
+  };
+  const ReplayOptions quitResume = game("quit_resume", 4660);
+  const std::vector<uint8_t> before = {'o', 'l', 'd'};
+  for (const Case& c :
+       {Case{100000, 0, "rising steps"}, Case{5, 100000, "ended before rising step 100000"},
+        Case{5, 4, "--from must be a rising step from 1 up to --to"}}) {
+    for (const bool existing : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.message << (existing ? ", file there" : ""));
+      if (existing) {
+        std::ofstream(gifPath_, std::ios::binary).write("old", 3);
+      } else {
+        std::filesystem::remove(gifPath_);
+      }
+      std::ostringstream ignored;
+      std::string error;
+      EXPECT_EQ(runReplayWithGif(quitResume, {gifPath_, c.from, c.to, 1}, ignored, error), 2);
+      EXPECT_NE(error.find(c.message), std::string::npos) << error;
+      const auto names = std::distance(std::filesystem::directory_iterator(directory_), {});
+      EXPECT_EQ(names, existing ? 1 : 0);
+      if (existing) {
+        EXPECT_EQ(fileBytes(gifPath_), before);
+      }
+    }
+  }
 }
 
 }  // namespace

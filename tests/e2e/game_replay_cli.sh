@@ -79,14 +79,78 @@ check "the game refuses to play it too, before opening a window" \
 "$replay" --recording "$work/game.qvr" --seed 1 >/dev/null 2>&1
 check "a recording takes no --seed" "[ $? -eq 2 ]"
 
-# The GIF of a replay, and steps it lacks refused without a file left behind.
-"$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" \
-  --gif "$work/game.gif" --from 2 --to 10 --scale 2 >/dev/null
+# The GIF of a replay: the size asked, every delay long enough for a browser to keep, a new
+# file's mode from the umask; steps it lacks refused without a file left behind.
+(umask 022 && "$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" \
+  --gif "$work/game.gif" --from 2 --to 10 --scale 2 >/dev/null)
 check "--gif writes an animated GIF at the scale asked" \
-  "[ $? -eq 0 ] && [ \"\$(identify -format '%W x %H\n' '$work/game.gif' | head -n 1)\" = '640 x 400' ] && [ \$(identify '$work/game.gif' | wc -l) -gt 10 ]"
+  "[ $? -eq 0 ] && [ \"\$(identify -format '%W x %H\\n' '$work/game.gif' | head -n 1)\" = '640 x 400' ] && [ \$(identify '$work/game.gif' | wc -l) -gt 10 ]"
+check "each frame is shown at least 2/100 s" \
+  "! identify -format '%T\\n' '$work/game.gif' | grep -qx '[01]'"
+check "a new GIF is mode 0644 under umask 022" "[ \$(stat -c %a '$work/game.gif') = 644 ]"
+"$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" \
+  --gif "$work/wide.gif" --from 2 --to 10 --aspect 4:3 >/dev/null
+check "--aspect 4:3 gives the window's 640x480" \
+  "[ $? -eq 0 ] && [ \"\$(identify -format '%W x %H\\n' '$work/wide.gif' | head -n 1)\" = '640 x 480' ]"
 "$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" --gif "$work/none.gif" \
   --from 100000 >/dev/null 2>"$work/gif.err"
 check "steps the replay lacks are refused" "[ $? -eq 2 ] && [ ! -e '$work/none.gif' ]"
+while IFS='|' read -r option value message; do
+  "$replay" --seed 4660 --keys "$source/tests/golden/quit_resume.keys" --gif "$work/bad.gif" \
+    "$option" "$value" >/dev/null 2>"$work/bad.err"
+  check "$option $value is refused with its range" \
+    "[ $? -eq 2 ] && grep -qxF -- 'quiventa-replay: $message' '$work/bad.err' && [ ! -e '$work/bad.gif' ]"
+done <<'CASES'
+--scale|0|--scale takes a whole number from 1 to 16, not "0"
+--scale|17|--scale takes a whole number from 1 to 16, not "17"
+--scale|2x|--scale takes a whole number from 1 to 16, not "2x"
+--from|0|--from takes a rising step from 1, not "0"
+--to|-3|--to takes a rising step from 1, not "-3"
+--aspect|16:9|--aspect takes exact or 4:3, not "16:9"
+CASES
+
+# Outputs that may not be replaced, refused before the replay runs with status 2 and the path and
+# what it is named; the files the run reads, and the refused outputs, stay as they were.
+mkdir "$work/gifs" && cd "$work/gifs" || exit 1
+cp "$build/quiventa.res" "$work/game.qvr" "$source/tests/golden/quit_resume.keys" .
+mkdir folder.gif
+mkfifo fifo.gif
+echo kept >kept.gif && chmod 444 kept.gif
+ln -s game.qvr link.gif
+seen() {
+  md5sum quiventa.res game.qvr quit_resume.keys kept.gif
+  stat -c '%n %F %a %t %T' folder.gif fifo.gif kept.gif link.gif /dev/null
+  ls -A
+}
+seen >"$work/seen.before"
+while IFS='|' read -r name message args; do
+  eval "set -- $args"
+  timeout 60 "$replay" "$@" >/dev/null 2>"$work/refused.err"
+  check "--gif onto $name: status 2, named" \
+    "[ $? -eq 2 ] && grep -qF -- 'quiventa-replay: $message' '$work/refused.err'"
+done <<'CASES'
+a directory|folder.gif is a directory, not a regular file|--recording game.qvr --gif folder.gif
+a FIFO|fifo.gif is a FIFO, not a regular file|--recording game.qvr --gif fifo.gif
+a device|/dev/null is a character device, not a regular file|--recording game.qvr --gif /dev/null
+a write-protected file|kept.gif is write-protected|--recording game.qvr --gif kept.gif
+the recording|game.qvr is the recording being read (game.qvr)|--recording game.qvr --gif game.qvr
+a link to the recording|link.gif is the recording being read (game.qvr)|--recording game.qvr --gif link.gif
+the key script|quit_resume.keys is the key script being read|--seed 4660 --keys quit_resume.keys --gif quit_resume.keys
+the image library|quiventa.res is the image library being read|--recording game.qvr --gif quiventa.res
+a --frame file|--gif same.gif and --frame 3 same.gif are the same file|--recording game.qvr --gif same.gif --frame 3 same.gif
+a missing folder|cannot write missing/out.gif: the folder missing: No such file or directory|--recording game.qvr --gif missing/out.gif
+CASES
+seen >"$work/seen.after"
+check "and nothing read or refused changed, nothing was created" \
+  "diff '$work/seen.before' '$work/seen.after' >/dev/null && [ -c /dev/null ]"
+
+# A link stays a link, its target getting the whole GIF.
+echo old >target.gif && ln -s target.gif to.gif
+"$replay" --seed 4660 --keys quit_resume.keys --gif to.gif --from 2 --to 4 >/dev/null &&
+  "$replay" --seed 4660 --keys quit_resume.keys --gif direct.gif --from 2 --to 4 >/dev/null
+check "a GIF onto a link replaces the link's target, whole" \
+  "[ $? -eq 0 ] && [ -L to.gif ] && cmp -s target.gif direct.gif"
+cd "$build" || exit 1
 
 # The game's command line: usage, version, refusals.
 "$build/quiventa" --help >"$work/help.out"

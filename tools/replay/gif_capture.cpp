@@ -1,11 +1,11 @@
 #include "gif_capture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
+#include "files/write_file.h"
 #include "gif_writer.h"
 #include "platform/backend.h"
 
@@ -63,7 +63,6 @@ int runReplayWithGif(ReplayOptions options, const GifRequest& gif, std::ostream&
   }
 
   GifWriter writer;
-  bool opened = false;
   Capture capture;
   bool capturing = false;
   bool finished = false;
@@ -86,8 +85,7 @@ int runReplayWithGif(ReplayOptions options, const GifRequest& gif, std::ostream&
     if (step == gif.fromStep && !failed()) {
       const platform::VideoModeInfo& mode = machine.vga.mode();
       modeNumber = mode.number;
-      opened = writer.open(gif.path, mode.width, mode.height, gif.scale, gifError);
-      if (opened) {
+      if (writer.open(mode.width, mode.height, gif.scale, gif.aspect, gifError)) {
         capture.take(machine.vga);
         writer.add(capture.indices, capture.dac, machine.clock.now(), gifError);
         capturing = true;
@@ -104,9 +102,9 @@ int runReplayWithGif(ReplayOptions options, const GifRequest& gif, std::ostream&
   if (!failed() && !finished) {
     gifError = "the replay ended before rising step " + std::to_string(toStep);
   }
+  if (!failed()) files::writeFileWhole(gif.path, writer.bytes(), gifError);
   if (failed()) {
     error = gifError;
-    if (opened) std::remove(gif.path.c_str());  // no half a GIF left behind
     return 2;
   }
   if (framesWritten != nullptr) *framesWritten = writer.framesWritten();
