@@ -1,5 +1,6 @@
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "game/entry.h"
@@ -40,7 +41,8 @@ ProgramEnd playBack(platform::WebBackend& page, platform::Recording recording) {
   const PlayerChoices live = playerChoices;
   playerChoices.skippableOpening = recording.skippableOpening;
   const auto machine = std::make_unique<platform::Machine>();
-  platform::PlaybackBackend player(page, std::move(recording));
+  platform::PlaybackBackend player(
+      page, std::move(recording), [&page](const std::string& note) { page.playbackStopped(note); });
   page.showPlayback(true);
   const ProgramEnd end = runQuiventaOn(*machine, player);
   page.showPlayback(false);

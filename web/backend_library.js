@@ -290,6 +290,11 @@ mergeInto(LibraryManager.library, {
     if (Module.onRecordingOffered) Module.onRecordingOffered(new Blob([bytes], {type: "text/plain"}));
   },
 
+  // The playback stands at the recording's end; the message says why.
+  web_playback_stopped: function(message) {
+    if (Module.onPlaybackStopped) Module.onPlaybackStopped(UTF8ToString(message));
+  },
+
   // Whether a recording is being played (the page and its tests can tell).
   web_show_playback: function(playing) {
     Module.quiventaPage.playingBack = playing !== 0;

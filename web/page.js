@@ -215,6 +215,10 @@ var Module = {
     playingBack = playing;
     showNote(playing ? "Playing a recording. Esc stops it." : "");
   },
+  onPlaybackStopped: (message) => {
+    const sentence = message.charAt(0).toUpperCase() + message.slice(1);
+    showNote(`${sentence}. Esc goes back to the game.`);
+  },
   onProgramEnded: () => {
     programEnded = true;
     showNameField(false, 0);

@@ -47,7 +47,7 @@ check "--bot-keys records the bot's game from seed 2024 as the golden key script
 "$replay" --seed 2024 --bot-keys "$work/other.keys" --trace >/dev/null 2>&1
 check "--bot-keys takes nothing but the seed" "[ $? -eq 2 ] && [ ! -e '$work/other.keys' ]"
 
-# fnv1a32 < TEXT: the check a recording's end line gives its body.
+# fnv1a32 < TEXT: the check a recording's end line gives all that comes before " check ".
 fnv1a32() {
   local h=2166136261 byte
   for byte in $(od -An -tu1 -v); do h=$(((h ^ byte) * 16777619 & 0xffffffff)); done
@@ -55,12 +55,13 @@ fnv1a32() {
 }
 # Recordings in place of --seed and --keys; damaged ones and those of other versions refused.
 version=$("$build/quiventa" --version | cut -d' ' -f2)
+# The game is left by the player (Q at the menu) long before the latest end a recording may give.
 {
-  echo "QUIVENTA recording 1 quiventa $version"
+  echo "QUIVENTA recording 2 quiventa $version"
   body=$(printf 'seed 4660\nopening whole\n'; tr -s ' \n' '\n\n' <"$source/tests/golden/quit_resume.keys" | grep .)
-  printf '%s\n' "$body"
-  printf 'end keys %d check %s\n' "$(($(printf '%s\n' "$body" | wc -l) - 2))" \
-    "$(printf '%s\n' "$body" | fnv1a32)"
+  body=$(printf '%s\nend left poll 6134400 retrace 6134400 keys %d' "$body" \
+    "$(($(printf '%s\n' "$body" | wc -l) - 2))")
+  printf '%s check %s\n' "$body" "$(printf '%s' "$body" | fnv1a32)"
 } >"$work/game.qvr"
 "$replay" --recording "$work/game.qvr" --trace >"$work/recorded.trace"
 check "a recording replays to the golden trace of its keys" \
@@ -69,7 +70,7 @@ sed 's/^@100:Esc$/@101:Esc/' "$work/game.qvr" >"$work/damaged.qvr"
 "$replay" --recording "$work/damaged.qvr" >/dev/null 2>"$work/damaged.err"
 check "a damaged recording is refused with its message" \
   "[ $? -eq 2 ] && grep -q 'damaged' '$work/damaged.err'"
-sed '1s/.*/QUIVENTA recording 2 quiventa 9.0.0/' "$work/game.qvr" >"$work/future.qvr"
+sed '1s/.*/QUIVENTA recording 3 quiventa 9.0.0/' "$work/game.qvr" >"$work/future.qvr"
 "$replay" --recording "$work/future.qvr" >/dev/null 2>"$work/future.err"
 check "a recording of a future version is refused with its message" \
   "[ $? -eq 2 ] && grep -q 'newer version' '$work/future.err'"
@@ -158,7 +159,8 @@ check "quiventa --help prints the usage with status 0" "[ $? -eq 0 ] && grep -q 
 "$build/quiventa" --bogus >/dev/null 2>"$work/bogus.err"
 check "an unknown option gets the usage and status 2" "[ $? -eq 2 ] && grep -q '^usage: quiventa' '$work/bogus.err'"
 "$build/quiventa" --data "$work" >/dev/null 2>"$work/data.err"
-check "--data without quiventa.res is refused" "[ $? -eq 2 ] && grep -q 'no quiventa.res' '$work/data.err'"
+check "--data without quiventa.res is refused with the reason" \
+  "[ $? -eq 2 ] && grep -q 'holds no usable quiventa.res: cannot open .*quiventa.res: No such file' '$work/data.err'"
 
 [ "$failed" -eq 0 ] || exit 1
 echo "all passed"

@@ -17,6 +17,7 @@ uint64_t countRisingSteps(const ReplayOptions& options) {
   counting.seed = options.seed;
   counting.keyScript = options.keyScript;
   counting.skippableOpening = options.skippableOpening;
+  counting.recording = options.recording;
   uint64_t steps = 0;
   counting.afterRisingStep = [&](uint64_t step) { steps = step; };
   std::ostringstream ignored;

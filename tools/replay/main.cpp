@@ -238,9 +238,10 @@ int run(int argc, char** argv) {
       std::fprintf(stderr, "quiventa-replay: %s\n", error.c_str());
       return 2;
     }
-    options.seed = recording->seed;
-    options.skippableOpening = recording->skippableOpening;
-    options.keyScript = platform::keyScriptOf(*recording);
+    options.recording = recording;
+    options.recordingStopped = [](const std::string& note) {
+      std::fprintf(stderr, "quiventa-replay: %s\n", note.c_str());
+    };
     return runAndReport(options, gif);
   }
   if (!haveSeed || keysPath == nullptr) {

@@ -60,6 +60,8 @@ void web_recording_refused(const char* message);
 void web_offer_recording(const char* text, int size);
 // Whether a recording is being played (1) or no longer (0).
 void web_show_playback(int playing);
+// The note over the picture says `message` while the playback stands at the recording's end.
+void web_playback_stopped(const char* message);
 }
 
 namespace platform {
@@ -133,6 +135,10 @@ void WebBackend::offerRecording(const Recording& recording) {
 
 void WebBackend::showPlayback(bool playing) {
   web_show_playback(playing ? 1 : 0);
+}
+
+void WebBackend::playbackStopped(const std::string& note) {
+  web_playback_stopped(note.c_str());
 }
 
 std::optional<Recording> WebBackend::takeAskedPlayback() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
@@ -36,6 +37,8 @@ class WebBackend final : public WallClockBackend {
   void offerRecording(const Recording& recording);
   // Whether a recording is being played: the page says so, and asks for no name meanwhile.
   void showPlayback(bool playing);
+  // The playback stands at the recording's end: the page shows why.
+  void playbackStopped(const std::string& note);
   // The recording dropped on the page that ended this run, to be played next; nothing when none
   // did.
   std::optional<Recording> takeAskedPlayback();
