@@ -45,6 +45,8 @@ cd "$build" || exit 1
 check "the recording replays headless" "[ $? -eq 0 ]"
 check "the replayed table holds the name typed in the window" \
   "grep -q '^row [1-7] name \"E2E\" score ' '$work/replay.out'"
+check "the recording says it was cut (SIGTERM), and the replay stops there with a note" \
+  "grep -q '^end cut poll ' '$recording' && grep -q 'the recording was cut here' '$work/replay.err'"
 check "the replay ends on the picture the window showed last (the table)" \
   "[ \"\$(sed -n 's/^final frame //p' '$work/replay.out')\" = \"\$(cat '$work/table_frame')\" ]"
 
