@@ -334,7 +334,7 @@ void SdlBackend::takeScreenshot() {
   SDL_GetWindowSizeInPixels(window_, &width, &height);
   std::string error;
   const std::filesystem::path path = saveScreenshot(frame_, width, height, settings_.scaling,
-                                                    expandHome(settings_.screenshotFolder), error);
+                                                    screenshotFolderOf(settings_), error);
   if (path.empty()) {
     std::fprintf(stderr, "quiventa: no screenshot: %s\n", error.c_str());
     return;

@@ -232,11 +232,15 @@ std::string defaultSettingsText() {
          "record = no\n"
          "\n"
          "# The folder F12 saves pictures of the screen into.\n"
-         "screenshots = ~/Pictures/quiventa\n";
+         "screenshots = " + std::string(kPlayersPicturesFolder) + "\n";
 }
 
-std::filesystem::path expandHome(std::string_view path) {
-  return files::expandHome(path);
+std::filesystem::path screenshotFolderOf(const Settings& settings) {
+  if (settings.screenshotFolder == kPlayersPicturesFolder) {
+    const std::filesystem::path pictures = files::picturesFolder();
+    if (!pictures.empty()) return pictures;
+  }
+  return files::expandHome(settings.screenshotFolder);
 }
 
 std::filesystem::path settingsPath() {

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// The screenshots setting's default: the player's pictures folder, as the file names it.
+inline constexpr std::string_view kPlayersPicturesFolder = "~/Pictures/quiventa";
+
 // How frames reach the window.
 enum class Drawing {
   kWindowPixels,  // scaled into the window's own pixels, only the changed parts sent
@@ -33,11 +36,12 @@ struct Settings {
   // Every game recorded into the recordings folder, the latest 20 kept.
   bool recordEveryGame = false;
   // Where F12 saves pictures of the screen; "~/" stands for the home folder.
-  std::string screenshotFolder = "~/Pictures/quiventa";
+  std::string screenshotFolder{kPlayersPicturesFolder};
 };
 
-// `path` with a leading "~/" made the home folder ($HOME); unchanged when HOME is unset.
-std::filesystem::path expandHome(std::string_view path);
+// The folder F12 saves into: the player's own pictures folder unless the settings name another,
+// "~/" standing for the home folder.
+std::filesystem::path screenshotFolderOf(const Settings& settings);
 
 // The settings a text holds. A line is "name = value"; '#' starts a comment; a byte-order mark
 // before the first line is skipped; the words of a choice (yes, no, sharp, ...) count in any
