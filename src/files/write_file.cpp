@@ -146,6 +146,16 @@ bool folderTakesFiles(const std::string& path, const std::string& target, std::s
   return true;
 }
 
+// The file `path` finally names, when a new file may take its place: nothing there yet, or a
+// regular file that is not write-protected. False, with `error` saying why, otherwise.
+bool replaceableTarget(const std::string& path, std::string& target, struct stat& status,
+                       bool& exists, std::string& error) {
+  if (!resolveTarget(path, target, status, exists, error)) return false;
+  const std::string why = exists ? refusal(path, status) : std::string();
+  if (!why.empty()) error = why;
+  return why.empty();
+}
+
 }  // namespace
 
 bool checkOutputFile(const std::string& path, std::span<const InputFile> inputs,
@@ -153,10 +163,8 @@ bool checkOutputFile(const std::string& path, std::span<const InputFile> inputs,
   std::string target;
   struct stat status {};
   bool exists = false;
-  if (!resolveTarget(path, target, status, exists, error)) return false;
+  if (!replaceableTarget(path, target, status, exists, error)) return false;
   if (exists) {
-    error = refusal(path, status);
-    if (!error.empty()) return false;
     for (const InputFile& input : inputs) {
       struct stat read {};
       if (::stat(input.path.c_str(), &read) == 0 && read.st_dev == status.st_dev &&
@@ -198,11 +206,7 @@ bool writeFileWhole(const std::string& path, std::span<const uint8_t> bytes, std
   std::string target;
   struct stat status {};
   bool exists = false;
-  if (!resolveTarget(path, target, status, exists, error)) return false;
-  if (exists) {
-    error = refusal(path, status);
-    if (!error.empty()) return false;
-  }
+  if (!replaceableTarget(path, target, status, exists, error)) return false;
   const std::filesystem::path targetPath(target);
   const std::filesystem::path directory =
       targetPath.has_parent_path() ? targetPath.parent_path() : std::filesystem::path(".");
