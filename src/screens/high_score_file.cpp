@@ -13,6 +13,7 @@
 #include "files/user_folders.h"
 #include "files/write_file.h"
 #include "screens/high_score_record.h"
+#include "screens/high_scores.h"
 
 namespace {
 
@@ -58,20 +59,11 @@ std::vector<HighScoreEntry> newEntries(const HighScoreTable& now, const HighScor
   return added;
 }
 
-// As the game enters a result: into the scratch entry, then sortHighScores' bubble sort, so that
-// among equal scores the entry already there stays above.
+// As the game enters a result: into the scratch entry, then the game's own sort, so that among
+// equal scores the entry already there stays above.
 void sortIn(HighScoreTable& table, const HighScoreEntry& entry) {
   table.entries[kHighScoreEntries - 1] = entry;
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int i = 0; i < kHighScoreEntries - 1; ++i) {
-      if (table.entries[i + 1].score > table.entries[i].score) {
-        std::swap(table.entries[i], table.entries[i + 1]);
-        swapped = true;
-      }
-    }
-  }
+  sortHighScores(table);
 }
 
 }  // namespace

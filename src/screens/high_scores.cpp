@@ -80,12 +80,16 @@ void enterHighScoreName() {
 }
 
 void sortHighScores() {
+  sortHighScores(highScoreTable);
+}
+
+void sortHighScores(HighScoreTable& table) {
   int16_t swapped = 0;
   do {
     swapped = 0;
     for (int i = 0; i < kHighScoreEntries - 1; ++i) {
-      HighScoreEntry& upper = highScoreTable.entries[i];
-      HighScoreEntry& lower = highScoreTable.entries[i + 1];
+      HighScoreEntry& upper = table.entries[i];
+      HighScoreEntry& lower = table.entries[i + 1];
       // Strictly greater: among equal scores the older entry stays above.
       if (lower.score > upper.score) {
         std::swap(upper, lower);

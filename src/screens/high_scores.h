@@ -35,5 +35,7 @@ int16_t qualifiesForHighScores(int32_t score);
 void enterHighScoreName();
 // Bubble sort over all nine entries; equal scores keep their order.
 void sortHighScores();
+// The same over another table (the saved one, when a run's entries are merged into it).
+void sortHighScores(HighScoreTable& table);
 // Draws the seven rows over the backdrop on the active page and waits for a fresh key.
 void showHighScores();
