@@ -232,7 +232,8 @@ std::string defaultSettingsText() {
          "record = no\n"
          "\n"
          "# The folder F12 saves pictures of the screen into.\n"
-         "screenshots = " + std::string(kPlayersPicturesFolder) + "\n";
+         "screenshots = " +
+         std::string(kPlayersPicturesFolder) + "\n";
 }
 
 std::filesystem::path screenshotFolderOf(const Settings& settings) {
