@@ -16,7 +16,7 @@
 #include "library_directory.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "rules/game_state.h"
 #include "rules/wells.h"
 #include "screens/play_layout.h"

@@ -10,8 +10,8 @@
 #include "library/library_lookup.h"
 #include "library/picture_names.h"
 #include "library/show_picture.h"
-#include "platform/vga.h"
-#include "platform/video_mode.h"
+#include "platform/pc/vga.h"
+#include "platform/pc/video_mode.h"
 
 // The image library the build drew: 22 entries, the high-score backdrop the last of them.
 namespace {

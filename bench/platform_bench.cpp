@@ -5,8 +5,8 @@
 
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
-#include "platform/vga.h"
+#include "platform/pc/kit.h"
+#include "platform/pc/vga.h"
 #include "platform/video/frame.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/audio/speaker_synth.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 #include "sound/sounds.h"
 
 namespace {

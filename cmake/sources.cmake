@@ -14,11 +14,11 @@ function(quiventa_folder_sources variable)
   set(${variable} ${sources} PARENT_SCOPE)
 endfunction()
 
-# The game without a window: the emulated PC, its kit, runtime and headless backend, the
-# speaker's synthesis, frames and their scaling, the image library, the game, its screens and
-# its sounds.
-quiventa_folder_sources(QUIVENTA_CORE_SOURCES src/platform src/platform/audio src/platform/video
-  src/library src/rules src/game src/screens src/sound)
+# The game without a window: the emulated PC and its kit, recordings and their backends, the
+# runtime and headless backend, the speaker's synthesis, frames and their scaling, the image
+# library, the game, its screens and its sounds.
+quiventa_folder_sources(QUIVENTA_CORE_SOURCES src/platform src/platform/pc src/platform/recording
+  src/platform/audio src/platform/video src/library src/rules src/game src/screens src/sound)
 # Reading and writing the files a user names: the bottom layer of the programs and the tools.
 quiventa_folder_sources(QUIVENTA_FILES_SOURCES src/files)
 # Writing PNG files needs stb, which the game itself does without: a library of its own.

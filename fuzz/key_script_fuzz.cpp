@@ -12,7 +12,7 @@
 #include "bot/replay.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "library/byte_source.h"
 #include "library/picture_names.h"
 #include "library/show_picture.h"
-#include "platform/vga.h"
-#include "platform/video_mode.h"
+#include "platform/pc/vga.h"
+#include "platform/pc/video_mode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;

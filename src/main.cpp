@@ -17,7 +17,7 @@
 #include "launch/command_line.h"
 #include "launch/recording_files.h"
 #include "library/image_library.h"
-#include "platform/recording_backend.h"
+#include "platform/recording/recording_backend.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/settings.h"
 #include "screens/high_score_file.h"

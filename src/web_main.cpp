@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "game/entry.h"
-#include "platform/recording_backend.h"
+#include "platform/recording/recording_backend.h"
 #include "platform/web/web_backend.h"
 #include "rules/game_observers.h"
 #include "screens/player_choices.h"

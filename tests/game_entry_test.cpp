@@ -14,7 +14,7 @@
 #include "game_test_support.h"
 #include "library/image_library.h"
 #include "library/library_file.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "screens/high_scores.h"
 #include "screens/player_choices.h"
 

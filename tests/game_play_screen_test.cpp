@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game_test_support.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "screens/boxes.h"
 #include "screens/play_screen.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game_test_support.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "screens/play_screen.h"
 #include "sound/sounds.h"
 

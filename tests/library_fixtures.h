@@ -8,8 +8,8 @@
 #include "library/show_picture.h"
 #include "mkres/indexed_image.h"
 #include "mkres/pcx_encoder.h"
-#include "platform/vga.h"
-#include "platform/video_mode.h"
+#include "platform/pc/vga.h"
+#include "platform/pc/video_mode.h"
 #include "resfile/library_writer.h"
 
 namespace library_test {

@@ -6,7 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 
 namespace {
 

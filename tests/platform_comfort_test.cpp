@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gamepad.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "platform/sdl/settings.h"
 #include "platform/video/frame.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_code.h"
-#include "platform/keyboard.h"
+#include "platform/pc/key_code.h"
+#include "platform/pc/keyboard.h"
 #include "platform/web/dom_key.h"
 
 namespace {

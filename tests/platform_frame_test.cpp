@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 #include "platform/video/frame.h"
 #include "platform/video/png_file.h"
 

@@ -5,7 +5,7 @@
 #include "headless_machine_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/portable_random.h"
+#include "platform/pc/portable_random.h"
 
 namespace {
 

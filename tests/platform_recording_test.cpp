@@ -17,9 +17,9 @@
 #include "game/program_reset.h"
 #include "game/wave_loop.h"
 #include "launch/recording_files.h"
-#include "platform/keyboard.h"
-#include "platform/recording.h"
-#include "platform/recording_backend.h"
+#include "platform/pc/keyboard.h"
+#include "platform/recording/recording.h"
+#include "platform/recording/recording_backend.h"
 #include "rules/game_observers.h"
 #include "rules/game_state.h"
 

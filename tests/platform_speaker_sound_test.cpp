@@ -11,9 +11,9 @@
 
 #include "headless_machine_fixture.h"
 #include "platform/audio/speaker_synth.h"
-#include "platform/clock.h"
-#include "platform/kit.h"
-#include "platform/speaker.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/kit.h"
+#include "platform/pc/speaker.h"
 #include "sound/sounds.h"
 #include "sound_analysis.h"
 

@@ -6,8 +6,8 @@
 #include "headless_machine_fixture.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
-#include "platform/speaker.h"
+#include "platform/pc/kit.h"
+#include "platform/pc/speaker.h"
 
 namespace {
 

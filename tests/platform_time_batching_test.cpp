@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/clock.h"
-#include "platform/kit.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/kit.h"
 #include "platform/wall_clock_backend.h"
 
 namespace {

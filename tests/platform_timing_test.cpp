@@ -2,9 +2,9 @@
 
 #include "headless_machine_fixture.h"
 #include "platform/backend.h"
-#include "platform/clock.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/kit.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/default_palette.h"
-#include "platform/font8x8.h"
-#include "platform/vga.h"
+#include "platform/pc/default_palette.h"
+#include "platform/pc/font8x8.h"
+#include "platform/pc/vga.h"
 
 namespace {
 

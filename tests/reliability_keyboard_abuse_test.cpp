@@ -12,7 +12,7 @@
 #include "bot/bot.h"
 #include "game/wave_loop.h"
 #include "library_directory.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "reliability_support.h"
 #include "rules/game_state.h"
 #include "rules/wells.h"

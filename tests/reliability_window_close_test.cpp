@@ -10,8 +10,8 @@
 #include "bot/bot.h"
 #include "game/wave_loop.h"
 #include "library_directory.h"
-#include "platform/keyboard.h"
-#include "platform/video_mode.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video_mode.h"
 #include "reliability_support.h"
 #include "rules/game_state.h"
 

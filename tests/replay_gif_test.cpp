@@ -15,7 +15,7 @@
 
 #include "bot/replay.h"
 #include "platform/backend.h"
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/video/frame.h"
 #include "replay/gif_capture.h"
 #include "replay/gif_writer.h"

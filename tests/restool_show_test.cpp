@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "library_fixtures.h"
-#include "platform/default_palette.h"
+#include "platform/pc/default_palette.h"
 #include "platform/video/frame.h"
 #include "res/commands.h"
 #include "restool_fixture.h"

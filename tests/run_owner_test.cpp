@@ -9,7 +9,7 @@
 #include "library/library_file.h"
 #include "library_directory.h"
 #include "platform/headless_backend.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace {
 

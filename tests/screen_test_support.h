@@ -17,7 +17,7 @@
 #include "library/show_picture.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 #include "platform/video/frame.h"
 #include "rules/game_state.h"
 

@@ -8,7 +8,7 @@
 
 #include "game_test_support.h"
 #include "library/picture_names.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/game_over.h"
 #include "screens/play_screen.h"

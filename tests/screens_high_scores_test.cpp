@@ -10,7 +10,7 @@
 #include "game/program_reset.h"
 #include "game_test_support.h"
 #include "library/picture_names.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "screen_test_support.h"
 #include "screens/high_score_layout.h"
 #include "screens/high_scores.h"

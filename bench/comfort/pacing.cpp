@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {

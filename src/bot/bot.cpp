@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "game/entry.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "rules/game_state.h"
 #include "rules/rules_trial.h"
 #include "rules/wells.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/headless_backend.h"
-#include "platform/key_code.h"
+#include "platform/pc/key_code.h"
 
 // A simple player for headless runs: it picks the well with the newest rising piece, tries every
 // turn and sideways move for the place that clears rows and leaves the fewest holes, steers the

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/headless_backend.h"
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 // Runs the whole program headless from a 16-bit seed and a key script, and reports what happened
 // as plain text: the engine of quiventa-replay and of the recorded-game tests.

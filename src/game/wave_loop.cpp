@@ -1,6 +1,6 @@
 #include "game/wave_loop.h"
 
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "rules/game_state.h"
 #include "rules/wells.h"
 #include "screens/boxes.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/key_code.h"
+#include "platform/pc/key_code.h"
 #include "rules/game_observers.h"
 
 // One game: levels of ten waves of ten spawn attempts, rising steps, keyboard passes, score.

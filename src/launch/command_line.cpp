@@ -3,7 +3,7 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 // Recordings on disk: read bounded, written whole, and the folder where `record = yes` keeps the
 // latest games.

@@ -4,7 +4,7 @@
 
 #include "library/byte_source.h"
 #include "library/pcx_header.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 // ZSoft PCX pictures as the image library holds them: one 8-bit plane in the 256-colour modes,
 // four 1-bit planes in the 16-colour mode.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "library/byte_source.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace library {
 

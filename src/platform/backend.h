@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace platform {
 

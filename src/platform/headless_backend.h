@@ -8,7 +8,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/backend.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 #include "platform/video/shown_screen.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "rules/wells.h"
 
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "rules/game_state.h"
 #include "sound/sounds.h"
 

@@ -9,7 +9,7 @@
 #include "library/image_library.h"
 #include "library/library_file.h"
 #include "library/picture_names.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "rules/game_observers.h"
 #include "rules/game_state.h"
 #include "screens/high_score_layout.h"

@@ -5,7 +5,7 @@
 #include "library/image_library.h"
 #include "library/library_file.h"
 #include "library/picture_names.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "screens/player_choices.h"
 
 namespace {

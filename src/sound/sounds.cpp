@@ -1,6 +1,6 @@
 #include "sound/sounds.h"
 
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 
 int16_t rowClearedSequence[kSequenceWords];
 int16_t levelStartSequence[kSequenceWords];

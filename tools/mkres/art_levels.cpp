@@ -4,7 +4,7 @@
 
 #include "library/picture_names.h"
 #include "mkres/artwork.h"
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 
 // The ten level pictures (320x400): a landscape of its own for every level and its big number.
 namespace mkres {

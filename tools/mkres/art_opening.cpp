@@ -4,7 +4,7 @@
 
 #include "library/picture_names.h"
 #include "mkres/artwork.h"
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 
 // The opening pictures: the maker's splash (640x480, 16 colours) and the title (320x400).
 namespace mkres {

@@ -4,7 +4,7 @@
 
 #include "library/picture_names.h"
 #include "mkres/artwork.h"
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 #include "screens/play_layout.h"
 
 // The play screen: the sprite sheet (tiles, markers, boxes), the background with its eight

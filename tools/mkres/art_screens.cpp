@@ -3,7 +3,7 @@
 
 #include "library/picture_names.h"
 #include "mkres/artwork.h"
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 #include "screens/high_score_layout.h"
 
 // The 320x200 screens around the game: main menu, help pages, high-score backdrop and credits.

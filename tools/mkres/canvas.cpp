@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/font8x8.h"
+#include "platform/pc/font8x8.h"
 
 namespace mkres {
 

@@ -1,6 +1,6 @@
 #include "mkres/artwork.h"
 #include "mkres/pcx_encoder.h"
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 #include "resfile/library_writer.h"
 
 namespace mkres {

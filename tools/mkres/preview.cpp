@@ -7,10 +7,10 @@
 #include "library/byte_source.h"
 #include "library/picture_names.h"
 #include "library/show_picture.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
+#include "platform/pc/video_mode.h"
 #include "platform/video/frame.h"
 #include "platform/video/png_file.h"
-#include "platform/video_mode.h"
 #include "screens/high_score_layout.h"
 #include "screens/play_layout.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 #include "platform/video/frame.h"
 
 namespace {

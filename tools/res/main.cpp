@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/standard_output.h"
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 #include "res/commands.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "library/image_library.h"
 #include "platform/backend.h"
 #include "platform/headless_backend.h"
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 #include "platform/video/frame.h"
 #include "platform/video/png_file.h"
 #include "res/commands.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include "platform/audio/band_limited_steps.h"
 #include "platform/audio/speaker_cone.h"
 #include "platform/audio/speaker_line.h"
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
 namespace platform {
 

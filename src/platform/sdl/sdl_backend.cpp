@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "files/stop_signals.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window_manager.h"
 #include "platform/video/frame_changes.h"

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/gamepad.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "files/appending_file.h"
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace platform {
 

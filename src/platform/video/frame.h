@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace platform {
 

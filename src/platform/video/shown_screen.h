@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace platform {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 #include "platform/video/frame_changes.h"
 #include "platform/web/dom_key.h"
 

@@ -8,7 +8,7 @@
 
 #include "platform/audio/speaker_synth.h"
 #include "platform/gamepad.h"
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 #include "platform/video/frame.h"
 #include "platform/wall_clock_backend.h"
 

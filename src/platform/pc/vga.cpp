@@ -1,10 +1,10 @@
-#include "platform/vga.h"
+#include "platform/pc/vga.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/default_palette.h"
-#include "platform/font8x8.h"
+#include "platform/pc/default_palette.h"
+#include "platform/pc/font8x8.h"
 
 namespace platform {
 

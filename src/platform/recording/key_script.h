@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_code.h"
+#include "platform/pc/key_code.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 namespace platform {
 

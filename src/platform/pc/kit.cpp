@@ -1,4 +1,4 @@
-#include "platform/kit.h"
+#include "platform/pc/kit.h"
 
 #include "platform/backend.h"
 

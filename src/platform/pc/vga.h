@@ -5,8 +5,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/text_screen.h"
-#include "platform/video_mode.h"
+#include "platform/pc/text_screen.h"
+#include "platform/pc/video_mode.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "platform/speaker.h"
+#include "platform/pc/speaker.h"
 
-#include "platform/clock.h"
+#include "platform/pc/clock.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/default_palette.h"
+#include "platform/pc/default_palette.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_code.h"
-#include "platform/video_mode.h"
+#include "platform/pc/key_code.h"
+#include "platform/pc/video_mode.h"
 
 // The graphics kit's operations as the game calls them. They act on the one emulated machine
 // (platform/backend.h) and let its backend move time, keys, pixels and sound in and out.

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
-#include "platform/file_table.h"
-#include "platform/keyboard.h"
-#include "platform/portable_random.h"
-#include "platform/speaker.h"
-#include "platform/vga.h"
+#include "platform/pc/clock.h"
+#include "platform/pc/file_table.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/portable_random.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/vga.h"
 
 namespace platform {
 

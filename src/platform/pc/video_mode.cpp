@@ -1,4 +1,4 @@
-#include "platform/video_mode.h"
+#include "platform/pc/video_mode.h"
 
 #include <array>
 

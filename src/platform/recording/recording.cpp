@@ -1,10 +1,10 @@
-#include "platform/recording.h"
+#include "platform/recording/recording.h"
 
 #include <charconv>
 #include <cstdio>
 
 #include "files/quoted_text.h"
-#include "platform/game_version.h"
+#include "platform/recording/game_version.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "platform/recording/key_script.h"
 
 namespace platform {
 

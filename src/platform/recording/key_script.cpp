@@ -1,9 +1,9 @@
-#include "platform/key_script.h"
+#include "platform/recording/key_script.h"
 
 #include <charconv>
 
 #include "files/quoted_text.h"
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace platform {
 
