@@ -99,7 +99,7 @@ bench=OFF
 if git rev-parse --git-dir >/dev/null 2>&1; then
   phase format bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror"
 fi
-[ -f scripts/check_layers.sh ] && phase layers bash scripts/check_layers.sh
+phase layers bash scripts/check_layers.sh
 
 phase build-release bash -c "cmake --preset default -DQUIVENTA_WERROR=ON -DQUIVENTA_TESTS=ON \
   -DQUIVENTA_BENCH=$bench >/dev/null && cmake --build build -j $(nproc)"
