@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "game_test_support.h"
@@ -332,6 +333,22 @@ TEST_F(Wells, ClearingEmptiesFullRowsMovesTheRowsBeneathUpAndScoresEach) {
     }
     EXPECT_EQ(gameState.score, 20 + 100 * test.level * test.rowsCleared);
   }
+}
+
+// The score is a 32-bit long: past its largest value it wraps round to the smallest, as on the PC.
+TEST_F(Wells, TheScoreWrapsAsA32BitTwosComplementNumber) {
+  constexpr int32_t kLargest = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kSmallest = std::numeric_limits<int32_t>::min();
+  gameState.level = 1;
+  gameState.score = kLargest - 99;
+  setRows(2, 20, {"111111"});
+  EXPECT_EQ(clearFullRows(), 1);
+  EXPECT_EQ(gameState.score, kSmallest);
+  gameState.score = kLargest;
+  addToScore(kLargest);
+  EXPECT_EQ(gameState.score, -2);
+  addToScore(2);
+  EXPECT_EQ(gameState.score, 0);
 }
 
 TEST_F(Wells, ClearingScansEveryWellInOrder) {

@@ -64,7 +64,7 @@ void riseAndSpawn() {
       waveLoop.spawnCountdown = static_cast<int16_t>(16 - (gameState.wave + gameState.level));
       if (allWellsBusy() == 0) spawnPiece();
       // The attempt scores and counts even when no well was free.
-      gameState.score += static_cast<int32_t>(gameState.level) * 30;
+      addToScore(static_cast<int32_t>(gameState.level) * 30);
       ++waveLoop.spawnCount;
     }
   }
@@ -133,7 +133,7 @@ void actOnKey(platform::KeyCode key) {
 }
 
 void endLevel() {
-  gameState.score += kLevelBonus;
+  addToScore(kLevelBonus);
   showLevelCompleteBox(gameState.visiblePage());
   if (gameState.soundOn == 1) playLevelCompleteTones();
   kit::waitTicks(kLevelCompletePauseTicks);

@@ -18,3 +18,7 @@ struct GameState {
 };
 
 extern GameState gameState;
+
+// Adds `points` to the score as the original's 32-bit long did: past 2,147,483,647 it wraps round
+// to the negative numbers, two's complement, without the undefined overflow of a C++ int.
+void addToScore(int32_t points);

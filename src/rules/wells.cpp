@@ -217,7 +217,7 @@ int16_t clearFullRows() {
       for (int c = 1; c <= kWellColumns; ++c) well.cells[r][c] = 0;
       askForRedraw();
       closeRowGap(w, r);
-      gameState.score += static_cast<int32_t>(gameState.level) * 100;
+      addToScore(static_cast<int32_t>(gameState.level) * 100);
       anyCleared = 1;
       // Row r now holds the row that was beneath it: look at it again.
     }
