@@ -82,15 +82,17 @@ TEST(CommandLine, OptionsBeatTheSettingsForTheRun) {
   platform::Settings settings;
   settings.fullscreen = true;
   settings.volumePercent = 80;
+  const platform::Settings fromFile = settings;
   CommandLine line;
   applyCommandLine(line, settings);
-  EXPECT_TRUE(settings.fullscreen);
-  EXPECT_EQ(settings.volumePercent, 80);
+  EXPECT_TRUE(settings == fromFile) << "no option changes nothing";
   line.fullscreen = false;
   line.noSound = true;
   applyCommandLine(line, settings);
-  EXPECT_FALSE(settings.fullscreen);
-  EXPECT_EQ(settings.volumePercent, 0);
+  platform::Settings expected = fromFile;
+  expected.fullscreen = false;
+  expected.volumePercent = 0;
+  EXPECT_TRUE(settings == expected);
 }
 
 TEST(CommandLine, UsageNamesEveryOption) {

@@ -35,12 +35,13 @@ TEST(SettingsFile, GoodLinesAreTakenAndBadOnesWarnedAboutAndIgnored) {
       "just words\n"
       "\n",
       warnings);
-  EXPECT_EQ(settings.scaling, Scaling::kInteger);
-  EXPECT_TRUE(settings.fullscreen);
-  EXPECT_EQ(settings.drawing, platform::Drawing::kRenderer);  // a bad line later keeps it
-  EXPECT_EQ(settings.windowWidth, 1280);
-  EXPECT_EQ(settings.windowHeight, Settings{}.windowHeight);
-  EXPECT_EQ(settings.volumePercent, Settings{}.volumePercent);
+  // Every good line taken, every bad one leaving its setting as it was.
+  Settings expected;
+  expected.scaling = Scaling::kInteger;
+  expected.fullscreen = true;
+  expected.drawing = platform::Drawing::kRenderer;  // a bad line later keeps it
+  expected.windowWidth = 1280;
+  EXPECT_TRUE(settings == expected);
   ASSERT_EQ(warnings.size(), 5u);
   EXPECT_NE(warnings[0].find("line 6"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[4].find("just words"), std::string::npos) << warnings[4];
@@ -86,13 +87,7 @@ TEST(SettingsFile, TheDefaultTextReadsBackAsTheDefaults) {
   std::vector<std::string> warnings;
   const Settings settings = platform::parseSettings(platform::defaultSettingsText(), warnings);
   EXPECT_TRUE(warnings.empty());
-  const Settings defaults;
-  EXPECT_EQ(settings.scaling, defaults.scaling);
-  EXPECT_EQ(settings.drawing, defaults.drawing);
-  EXPECT_EQ(settings.fullscreen, defaults.fullscreen);
-  EXPECT_EQ(settings.windowWidth, defaults.windowWidth);
-  EXPECT_EQ(settings.windowHeight, defaults.windowHeight);
-  EXPECT_EQ(settings.volumePercent, defaults.volumePercent);
+  EXPECT_TRUE(settings == Settings{});
 }
 
 // Sets an environment variable for the life of the object, and puts back what was there.

@@ -37,6 +37,7 @@ struct Settings {
   bool recordEveryGame = false;
   // Where F12 saves pictures of the screen; "~/" stands for the home folder.
   std::string screenshotFolder{kPlayersPicturesFolder};
+  friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The folder F12 saves into: the player's own pictures folder unless the settings name another,
