@@ -18,7 +18,6 @@ class FileLock {
   // Waits for the lock on `sharedPath` (at most `waitMilliseconds`); false, with `error` saying
   // why, when it cannot be had.
   bool lock(const std::string& sharedPath, int waitMilliseconds, std::string& error);
-  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;

@@ -1,12 +1,7 @@
 #include "files/user_folders.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <system_error>
-
-#include "files/file_kind.h"
 
 namespace files {
 
@@ -56,17 +51,6 @@ bool makeFolders(const std::filesystem::path& folder, std::string& error) {
   std::filesystem::create_directories(folder, made);
   if (made) {
     error = "cannot make the folder " + folder.string() + ": " + made.message();
-    return false;
-  }
-  // create_directories is content with a link to a folder, and says nothing of a file there.
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) != 0) {
-    error = "cannot make the folder " + systemError(folder.string(), errno);
-    return false;
-  }
-  if (!S_ISDIR(status.st_mode)) {
-    error =
-        "cannot make the folder " + folder.string() + ": it is " + describeFileKind(status.st_mode);
     return false;
   }
   return true;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 // Writing files that a user names, so that a failure never leaves a file cut short and never
 // replaces what should not be replaced.

@@ -89,10 +89,9 @@ std::optional<std::filesystem::path> saveNewRecording(const std::filesystem::pat
   const std::string text = platform::recordingText(recording);
   for (int counter = 1; counter <= 1000; ++counter) {
     const std::filesystem::path path = folder / recordingName(start, counter);
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0) continue;
     if (files::createNewFile(path.string(), bytesOf(text), error)) return path;
-    // Another game took the name between the look and the create: try the next one.
+    // Something is there under that name (another game's): try the next one.
+    struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
   }
   error =

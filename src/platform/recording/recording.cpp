@@ -205,22 +205,15 @@ std::optional<Recording> parseRecording(std::string_view original, std::string& 
     if (!atPoll && key.at == 0) continue;
     uint64_t& last = atPoll ? lastPoll : lastRetrace;
     const uint64_t end = atPoll ? recording.end.polls : recording.end.retraces;
-    const std::string which =
-        "key " + std::to_string(i + 1) + " (" + keyScriptToken(key).value_or("?") + ")";
-    if (key.at < last) return damaged(error, which + " comes before the key ahead of it");
-    if (key.at > end) return damaged(error, which + " comes after the run's end");
+    const auto which = [&] {
+      return "key " + std::to_string(i + 1) + " (" + keyScriptToken(key).value_or("?") + ")";
+    };
+    if (key.at < last) return damaged(error, which() + " comes before the key ahead of it");
+    if (key.at > end) return damaged(error, which() + " comes after the run's end");
     last = key.at;
   }
   recording.keys = std::move(*keys);
   return recording;
-}
-
-std::string keyScriptOf(const Recording& recording) {
-  std::string script;
-  for (const ScriptedKey& key : recording.keys) {
-    if (const std::optional<std::string> token = keyScriptToken(key)) script += *token + "\n";
-  }
-  return script;
 }
 
 std::string recordingEndNote(const RecordingEnd& end) {

@@ -58,9 +58,6 @@ std::string recordingText(const Recording& recording);
 // the order they were taken and no later than the run's end. Lines may end in CR LF.
 std::optional<Recording> parseRecording(std::string_view text, std::string& error);
 
-// The key script (without the seed) that types the recording's keys.
-std::string keyScriptOf(const Recording& recording);
-
 // What a player is told when a playback reaches the recording's end while the game would go on.
 std::string recordingEndNote(const RecordingEnd& end);
 

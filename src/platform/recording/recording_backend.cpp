@@ -27,7 +27,6 @@ Recording RecordingBackend::recordingUntil(const Machine& machine, RecordingEnd:
 }
 
 void PlaybackBackend::standAtEnd(Machine& machine) {
-  reachedEnd_ = true;
   // What sounded at the end would otherwise go on for ever.
   Speaker silent;
   silent.toneOff(machine.clock.now());

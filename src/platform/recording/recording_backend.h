@@ -68,9 +68,6 @@ class PlaybackBackend final : public ForwardingBackend {
                   std::function<void(const std::string& note)> stopped = {})
       : ForwardingBackend(inner), recording_(std::move(recording)), stopped_(std::move(stopped)) {}
 
-  // Whether the playback reached the recording's end with the program still running.
-  bool reachedEnd() const { return reachedEnd_; }
-
   int64_t calendarSeconds() override { return recording_.seed; }
   void passTime(Machine& machine, uint64_t cycles) override;
   void retrace(Machine& machine) override;
@@ -91,7 +88,6 @@ class PlaybackBackend final : public ForwardingBackend {
   Recording recording_;
   std::function<void(const std::string&)> stopped_;
   std::size_t next_ = 0;
-  bool reachedEnd_ = false;
 };
 
 }  // namespace platform

@@ -154,10 +154,6 @@ std::string knownNames() {
 
 }  // namespace
 
-std::string quotedSettingsLine(std::string_view line) {
-  return files::quotedText(line);
-}
-
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings) {
   Settings settings;
   // Editors on some systems begin a UTF-8 file with a byte-order mark; it is no part of a line.
@@ -176,7 +172,7 @@ Settings parseSettings(std::string_view text, std::vector<std::string>& warnings
     const std::string_view value =
         equals == std::string_view::npos ? std::string_view{} : trimmed(line.substr(equals + 1));
     const std::string where =
-        "line " + std::to_string(lineNumber) + ", " + quotedSettingsLine(line) + ": ";
+        "line " + std::to_string(lineNumber) + ", " + files::quotedText(line) + ": ";
     const SettingRow* row = equals == std::string_view::npos ? nullptr : settingNamed(name);
     if (row == nullptr) {
       warnings.push_back(where + "not a setting this version knows (" + knownNames() +

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "files/quoted_text.h"
 #include "platform/video/frame.h"
 
 namespace platform {
@@ -49,12 +48,6 @@ std::filesystem::path screenshotFolderOf(const Settings& settings);
 // case. An unknown name or a bad value adds a warning, with the line's number and the line
 // quoted, and is ignored, so that setting keeps its default.
 Settings parseSettings(std::string_view text, std::vector<std::string>& warnings);
-
-// How much of a bad line a warning quotes.
-inline constexpr std::size_t kQuotedLineChars = files::kQuotedChars;
-// `line` in double quotes for a message: printable ASCII kept, any other byte shown as '?', cut
-// after kQuotedLineChars characters ("..." follows the quotes then).
-std::string quotedSettingsLine(std::string_view line);
 
 // The text of a settings file with every setting at its default, each explained.
 std::string defaultSettingsText();
